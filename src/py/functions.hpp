@@ -1,0 +1,11 @@
+// The module's Python functions, one definition each, registered by module.cpp.
+#pragma once
+
+#include "py/frame.hpp"
+
+namespace tessik::py {
+
+extern PyMethodDef languages_function;
+extern PyMethodDef supported_languages_report_function;
+
+}  // namespace tessik::py

@@ -1,0 +1,47 @@
+// Small, allocation-free accessors for tree-sitter nodes.
+#pragma once
+
+#include <tree_sitter/api.h>
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "query/text.hpp"
+
+namespace tessik {
+
+// The node's kind: the grammar's symbol name, the token text for an
+// anonymous node. The text is the grammar's and outlives every tree.
+inline std::string_view node_kind(TSNode node) noexcept {
+  const char* kind = ts_node_type(node);
+  return kind != nullptr ? std::string_view(kind) : std::string_view();
+}
+
+// The source bytes the node spans, clamped to the source.
+inline std::string_view node_bytes(TSNode node, std::string_view source) noexcept {
+  std::size_t start = ts_node_start_byte(node);
+  std::size_t end = ts_node_end_byte(node);
+  if (start > source.size()) start = source.size();
+  if (end > source.size()) end = source.size();
+  if (end < start) end = start;
+  return source.substr(start, end - start);
+}
+
+// The node's text, or nothing when its bytes are not valid UTF-8.
+inline std::optional<std::string_view> node_text(TSNode node, std::string_view source) noexcept {
+  std::string_view bytes = node_bytes(node, source);
+  if (!is_valid_utf8(bytes)) return std::nullopt;
+  return bytes;
+}
+
+// The child under `field`, as tree-sitter's field lookup finds it.
+inline TSNode child_by_field(TSNode node, std::string_view field) noexcept {
+  return ts_node_child_by_field_name(node, field.data(), static_cast<uint32_t>(field.size()));
+}
+
+inline bool has_kind(TSNode node, std::string_view kind) noexcept {
+  return node_kind(node) == kind;
+}
+
+}  // namespace tessik
