@@ -1,0 +1,23 @@
+// Which nodes are functions, and what each is called: shared by the call
+// graph, the control-flow graphs and the fingerprints, for every grammar.
+// Both decide by node kinds, field names and tree shape alone.
+#pragma once
+
+#include <tree_sitter/api.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessik::calls {
+
+// True exactly for the 20 function-like kinds, named or anonymous, whatever
+// the grammar. Allocation-free.
+bool is_function_kind(std::string_view kind) noexcept;
+
+// The name of a function-like node by the rule of its kind, or none. Never
+// fails: a missing field, child or parent, or text that is not valid UTF-8,
+// gives none. `source` is the text the node's tree was parsed from.
+std::optional<std::string> get_function_name(TSNode node, std::string_view source);
+
+}  // namespace tessik::calls
