@@ -26,6 +26,8 @@ const Registration registrations[] = {
     {ClassId::IgnoredRegion, nullptr},
     {std::nullopt, &languages_function},
     {std::nullopt, &supported_languages_report_function},
+    {std::nullopt, &suppressions_function},
+    {std::nullopt, &ignored_regions_function},
 };
 
 PyModuleDef module_def = {
