@@ -28,8 +28,8 @@ class LineReader {
     const char* begin = source_.data() + offset_;
     std::size_t rest = source_.size() - offset_;
     const void* newline = std::memchr(begin, '\n', rest);
-    std::size_t length = newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin)
-                                 : rest;
+    std::size_t length =
+        newline ? static_cast<std::size_t>(static_cast<const char*>(newline) - begin) : rest;
     Line line{++number_, offset_, std::string_view(begin, length)};
     offset_ += newline ? length + 1 : length;
     return line;
