@@ -5,3 +5,9 @@ import tessik
 print(tessik.supported_languages_report())
 print("keys:", ", ".join(info.key for info in tessik.languages()))
 print("imports:", tessik.import_sources("python", b"import os.path as p\nfrom . import util\n"))
+
+directives = "# tools:off lint\nx = 1\n# tools:on\n# tools:suppress lint:E501\ny = 2\n"
+regions = tessik.ignored_regions("python", directives)
+print("ignored regions:", [(r.line_range, r.tools) for r in regions])
+found = tessik.suppressions("python", directives)
+print("suppressions:", [(s.comment_line, s.target_line, s.tool, s.rule) for s in found])

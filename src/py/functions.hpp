@@ -8,5 +8,7 @@ namespace tessik::py {
 extern PyMethodDef languages_function;
 extern PyMethodDef supported_languages_report_function;
 extern PyMethodDef import_sources_function;
+extern PyMethodDef suppressions_function;
+extern PyMethodDef ignored_regions_function;
 
 }  // namespace tessik::py
