@@ -10,5 +10,6 @@ extern PyMethodDef supported_languages_report_function;
 extern PyMethodDef import_sources_function;
 extern PyMethodDef suppressions_function;
 extern PyMethodDef ignored_regions_function;
+extern PyMethodDef function_fingerprints_function;
 
 }  // namespace tessik::py
