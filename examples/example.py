@@ -12,3 +12,6 @@ print("ignored regions:", [(r.line_range, r.tools) for r in regions])
 found = tessik.suppressions("python", directives)
 print("suppressions:", [(s.comment_line, s.target_line, s.tool, s.rule) for s in found])
 print("hashes:", [(f.name, f.hash) for f in tessik.function_fingerprints("c", "int f(){}", 1)])
+
+graph = tessik.function_cfg("c", "int f(int x) { if (x) return 1; return 0; }", "f")
+print("function_cfg:", graph.edges, "exits:", graph.exits)

@@ -11,5 +11,6 @@ extern PyMethodDef import_sources_function;
 extern PyMethodDef suppressions_function;
 extern PyMethodDef ignored_regions_function;
 extern PyMethodDef function_fingerprints_function;
+extern PyMethodDef function_cfg_function;
 
 }  // namespace tessik::py

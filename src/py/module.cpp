@@ -27,6 +27,7 @@ const Registration registrations[] = {
     {std::nullopt, &languages_function},
     {std::nullopt, &supported_languages_report_function},
     {std::nullopt, &import_sources_function},
+    {std::nullopt, &function_cfg_function},
     {std::nullopt, &function_fingerprints_function},
     {std::nullopt, &suppressions_function},
     {std::nullopt, &ignored_regions_function},
