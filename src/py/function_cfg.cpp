@@ -3,13 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "calls/naming.hpp"
-#include "cfg/construct.hpp"
+#include "cfg/lookup.hpp"
 #include "py/functions.hpp"
 #include "py/parse.hpp"
 #include "py/result_class.hpp"
-#include "query/node.hpp"
-#include "query/search.hpp"
 
 namespace tessik::py {
 
@@ -38,23 +35,14 @@ PyFunctionCfg to_record(cfg::FunctionCfg&& graph) {
   return record;
 }
 
-// The graph of the first function named `name` that has one: candidates in
-// preorder, the whole tree searched before any graph is built.
 std::optional<PyFunctionCfg> first_graph(std::string_view language_key, std::string_view source,
                                          std::string_view name) {
   Tree tree = parse(language_key, source);
-  std::vector<TSNode> candidates = find_descendants(tree.root(), [&](TSNode node) {
-    if (!calls::is_function_kind(node_kind(node))) return false;
-    std::optional<std::string> found = calls::get_function_name(node, source);
-    return found && *found == name;
-  });
-  for (TSNode candidate : candidates) {
-    if (std::optional<cfg::FunctionCfg> graph = cfg::build_function_cfg(candidate, language_key)) {
-      return to_record(std::move(*graph));
-    }
-  }
-  return std::nullopt;
-}  // the candidates and the tree are released here
+  std::optional<cfg::FunctionCfg> graph =
+      cfg::first_function_cfg(tree.root(), source, language_key, name);
+  if (!graph) return std::nullopt;
+  return to_record(std::move(*graph));
+}  // the tree is released here
 
 PyObject* function_cfg(PyObject*, PyObject* args, PyObject* kwargs) noexcept {
   return guarded([args, kwargs] {
