@@ -7,5 +7,6 @@ namespace tessik::py {
 
 extern PyMethodDef languages_function;
 extern PyMethodDef supported_languages_report_function;
+extern PyMethodDef call_edges_function;
 
 }  // namespace tessik::py
