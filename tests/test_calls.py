@@ -53,30 +53,14 @@ NAMING = [
     ),
     case("kotlin", "kotlin", "fun f() { val a = fun() { f() }; val l = { f() } }",
          [("f", "f", False), ("f", "f", False)]),
-    case("scala", "scala", "object O { def f(): Int = f() }", [("f", "f", False)]),
+    # A declaration without a body ("function_declaration") is named too.
+    case("scala", "scala", "trait T { def d(): Int; def f(): Int = f() + d() }",
+         [("f", "f", False), ("f", "d", False)]),
     case("go", "go", "package p\nfunc F() { g := func() { g() }; g() }\nfunc (r T) M() { r.M() }",
          [("F", "g", True), ("F", "g", True), ("M", "r.M", True)]),
     case("swift-init", "swift",
          "struct S {\n  init() { setup() }\n  init(x: Int) { self.init() }\n}\nfunc setup() {}",
          [("init", "setup", False), ("init", "self.init", True)]),
-    # JavaScript, TypeScript, TSX: anonymous functions named by where they stand.
-    case("js-arrow-variable", "javascript", "const a = () => a();", [("a", "a", False)]),
-    case("js-arrow-object-key", "javascript",
-         "const o = { 'k': () => k(), m() { m(); } };",
-         [("'k'", "k", True), ("m", "m", False)]),
-    case("js-arrow-unnamed", "javascript", "x = () => x();\nrun(() => run());", []),
-    case("js-function-expression", "javascript",
-         "const b = function named() { b(); };\nconst c = function () { c(); };",
-         [("named", "b", True), ("c", "c", False)]),
-    case("js-generators", "javascript",
-         "const d = function* () { d(); };\nfunction* gen() { gen(); }",
-         [("gen", "gen", False)]),
-    case("js-class-field", "javascript", "class K { f = () => f(); m() { m(); } }",
-         [("m", "m", False)]),
-    case("ts-class-field", "typescript",
-         "class K { f = () => f(); private g = function () { g(); }; }",
-         [("f", "f", False), ("g", "g", False)]),
-    case("tsx-class-field", "tsx", "class K { f = () => f(); }", [("f", "f", False)]),
     # Lua: by assignment position, table field and dotted name.
     case("lua-dotted", "lua", "function a.b:c() a.b:c() end\nlocal function loc() loc() end",
          [("a.b:c", "a.b:c", False), ("loc", "loc", False)]),
@@ -119,6 +103,42 @@ def test_naming_rules_of_every_grammar(key, source, expected):
     assert edges(key, source) == expected
 
 
+# javascript, typescript and tsx share these rules: anonymous functions are
+# named by where they stand. Only the class field differs (below).
+JAVASCRIPT_FAMILY = [
+    pytest.param("function f() { f(); }\nfunction* gen() { gen(); }",
+                 [("f", "f", False), ("gen", "gen", False)], id="declarations"),
+    pytest.param("const a = () => a();", [("a", "a", False)], id="arrow-variable"),
+    pytest.param("const o = { 'k': () => k(), m() { m(); } };",
+                 [("'k'", "k", True), ("m", "m", False)], id="object-key-and-method"),
+    pytest.param("x = () => x();\nrun(() => run());", [], id="arrow-assigned-or-passed"),
+    pytest.param("const b = function named() { b(); };\nconst c = function () { c(); };",
+                 [("named", "b", True), ("c", "c", False)], id="function-expressions"),
+    pytest.param("const d = function* () { d(); };", [], id="generator-expression"),
+]
+
+
+@pytest.mark.parametrize("key", ["javascript", "typescript", "tsx"])
+@pytest.mark.parametrize("source, expected", JAVASCRIPT_FAMILY)
+def test_naming_in_the_javascript_family(key, source, expected):
+    assert edges(key, source) == expected
+
+
+@pytest.mark.parametrize(
+    "key, expected",
+    [
+        # A "field_definition" names nothing.
+        ("javascript", [("m", "m", False)]),
+        # A "public_field_definition" names its value.
+        ("typescript", [("f", "f", False), ("g", "g", False), ("m", "m", False)]),
+        ("tsx", [("f", "f", False), ("g", "g", False), ("m", "m", False)]),
+    ],
+)
+def test_class_fields_name_their_functions_in_typescript_only(key, expected):
+    source = "class K { f = () => f(); g = function () { g(); }; m() { m(); } }"
+    assert edges(key, source) == expected
+
+
 EXTRACTION = [
     case("empty-source", "c", "", []),
     case("no-call-site", "c", "int f(void) { return 1; }", []),
@@ -156,6 +176,8 @@ EXTRACTION = [
         "class C { void M() { Console.WriteLine(1); this.M(); new List<int>(); } }",
         [("M", "Console.WriteLine", True), ("M", "this.M", True), ("M", "List<int>", True)],
     ),
+    # Calls without a "function" field (kotlin, swift, fortran) are named by
+    # their first named child.
     case("kotlin-calls-without-function-field", "kotlin",
          "fun f() { g(); obj.run(); emptyList<String>(); run { inner() } }\nfun g() {}",
          [("f", "g", False), ("f", "obj.run", True), ("f", "emptyList", True),
@@ -270,7 +292,8 @@ FUNCTION_POINTERS = [
         "int use(void) { int (*fp)(int) = handler; fp = get(); fp(1); }",
         [("use", "get", True), ("use", "handler", False)],
     ),
-    pointer_case("explicit-dereference", "int use(void) { int (*fp)(int) = handler; (*fp)(1); }", []),
+    pointer_case("explicit-dereference",
+                 "int use(void) { int (*fp)(int) = handler; (*fp)(1); }", []),
     pointer_case(
         "casts-and-parentheses",
         "int use(void) {\n  int (*a)(int) = (int (*)(int))(&other);\n"
@@ -311,6 +334,7 @@ UNNAMED_CALL_FORMS = [
     case("c-parenthesized", "c", "void f(void) { (fp)(1); (*fp)(2); }", []),
     case("javascript-new", "javascript", "function f() { new Foo(); }", []),
     case("rust-macro", "rust", 'fn f() { println!("{}", g()); }', []),
+    # php's object creation carries no "type" field.
     case("php-calls", "php",
          "<?php function f() { g(); $o->m(); K::s(); new Baz(1); }", []),
     case("fortran-subroutine-call", "fortran",
@@ -326,7 +350,8 @@ def test_call_forms_outside_the_rules_give_nothing(key, source, expected):
 # The argument handling of the frame, through call_edges.
 ARGUMENT_ERRORS = [
     pytest.param((), {}, TypeError,
-                 "call_edges() missing 2 required positional arguments: 'language_key' and 'source'",
+                 "call_edges() missing 2 required positional arguments: "
+                 "'language_key' and 'source'",
                  id="missing-both"),
     pytest.param(("c",), {}, TypeError,
                  "call_edges() missing 1 required positional argument: 'source'",

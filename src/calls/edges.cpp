@@ -325,9 +325,8 @@ std::vector<std::string_view> collect_call_names(TSNode caller, std::string_view
     push_children_reversed(node, stack, cursor);
     if (has_error) {
       auto pushed = stack.begin() + static_cast<std::ptrdiff_t>(first);
-      stack.erase(std::remove_if(pushed, stack.end(),
-                                 [&](TSNode child) { return !walked_despite_error(child, source); }),
-                  stack.end());
+      auto left_out = [&](TSNode child) { return !walked_despite_error(child, source); };
+      stack.erase(std::remove_if(pushed, stack.end(), left_out), stack.end());
     }
   }
   return callees;

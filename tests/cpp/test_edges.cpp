@@ -39,7 +39,8 @@ void on_small_stack(const std::function<void()>& work) {
     (*static_cast<const std::function<void()>*>(argument))();
     return nullptr;
   };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  auto* argument = const_cast<std::function<void()>*>(&work);
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, argument), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attributes);
 }
@@ -68,9 +69,11 @@ TEST_P(DeepNesting, NeitherCrashesNorRecurses) {
 INSTANTIATE_TEST_SUITE_P(
     Sources, DeepNesting,
     testing::Values(
-        DeepCase{"nested_calls", "c", test::nested("int f(int x) { return ", "f(", "x", ")", "; }", kDepth),
-                 kDepth, {"f", "f", false}},
-        DeepCase{"nested_blocks", "c", test::nested("void f(void) ", "{", "g();", "}", "", kDepth), 1,
+        DeepCase{"nested_calls", "c",
+                 test::nested("int f(int x) { return ", "f(", "x", ")", "; }", kDepth), kDepth,
+                 {"f", "f", false}},
+        DeepCase{"nested_blocks", "c",
+                 test::nested("void f(void) ", "{", "g();", "}", "", kDepth), 1,
                  {"f", "g", true}},
         // Unnamed functions nested in one another, each passed to a call.
         DeepCase{"nested_function_literals", "go",
@@ -78,8 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                  kDepth, {"F", "g", true}},
         // A function-pointer alias whose declarator and value both nest deeply.
         DeepCase{"nested_pointer_alias", "c",
-                 "void h(int);\nvoid f(void) { void (" + test::nested("", "(", "*fp", ")", "", kDepth) +
-                     ")(int) = " + test::nested("", "(", "&h", ")", "", kDepth) + "; fp(1); }",
+                 "void h(int);\nvoid f(void) { void (" +
+                     test::nested("", "(", "*fp", ")", "", kDepth) + ")(int) = " +
+                     test::nested("", "(", "&h", ")", "", kDepth) + "; fp(1); }",
                  1, {"f", "h", true}}),
     [](const testing::TestParamInfo<DeepCase>& info) { return std::string(info.param.name); });
 
