@@ -15,3 +15,5 @@ print("hashes:", [(f.name, f.hash) for f in tessik.function_fingerprints("c", "i
 
 graph = tessik.function_cfg("c", "int f(int x) { if (x) return 1; return 0; }", "f")
 print("function_cfg:", graph.edges, "exits:", graph.exits)
+for edge in tessik.call_edges("c", "int g(void);\nint f(void) { return g() + f(); }"):
+    print(f"call: {edge.caller} -> {edge.callee}, external: {edge.is_external}")

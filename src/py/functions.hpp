@@ -12,5 +12,6 @@ extern PyMethodDef suppressions_function;
 extern PyMethodDef ignored_regions_function;
 extern PyMethodDef function_fingerprints_function;
 extern PyMethodDef function_cfg_function;
+extern PyMethodDef call_edges_function;
 
 }  // namespace tessik::py

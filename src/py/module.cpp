@@ -26,6 +26,7 @@ const Registration registrations[] = {
     {ClassId::IgnoredRegion, nullptr},
     {std::nullopt, &languages_function},
     {std::nullopt, &supported_languages_report_function},
+    {std::nullopt, &call_edges_function},
     {std::nullopt, &import_sources_function},
     {std::nullopt, &function_cfg_function},
     {std::nullopt, &function_fingerprints_function},

@@ -14,6 +14,7 @@ namespace tessik {
 // The node's kind: the grammar's symbol name, the token text for an
 // anonymous node. The text is the grammar's and outlives every tree.
 inline std::string_view node_kind(TSNode node) noexcept {
+  if (ts_node_is_null(node)) return {};
   const char* kind = ts_node_type(node);
   return kind != nullptr ? std::string_view(kind) : std::string_view();
 }

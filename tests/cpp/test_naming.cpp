@@ -47,6 +47,10 @@ TEST(GetFunctionName, DeclaratorsNested100000DeepDoNotExhaustTheStack) {
   EXPECT_EQ(functions_of("c", source), std::vector<std::string>{"function_definition:f"});
 }
 
+// What call_edges cannot show: function-like nodes that are never callers
+// (whole-file roots and keyword tokens, which have no name), the grammar whose
+// calls no call-site rule names (php), and texts that are not valid UTF-8.
+// Every other naming rule is exercised through call_edges (test_calls.py).
 struct Case {
   const char* key;
   std::string source;
@@ -63,62 +67,31 @@ TEST_P(Naming, NamesEveryFunctionLikeNode) {
 INSTANTIATE_TEST_SUITE_P(
     Grammars, Naming,
     testing::Values(
-        Case{"c", "int *f(void) { return 0; }",
-             {"function_definition:f"}},
-        Case{"c", "char **g(void) { return 0; }",
-             {"function_definition:g"}},
-        Case{"c", "int (h)(void) { return 0; }",
-             {"function_definition:-"}},
-        Case{"cpp", "int& r() { static int x; return x; }\nint A::B::m() { return 1; }",
-             {"function_definition:-", "function_definition:A::B::m"}},
-        Case{"cpp", "struct S { ~S() {} void m() {} bool operator==(const S&) const { return true; } };",
-             {"function_definition:~S", "function_definition:m",
-              "function_definition:operator=="}},
-        Case{"rust", "fn outer() { fn inner() {} let c = || 1; }",
-             {"function_item:outer", "function_item:inner"}},
-        Case{"python", "def f():\n    g = lambda: 1\n    def h(): pass\n",
-             {"function_definition:f", "function_definition:h"}},
-        Case{"javascript",
-             "const a = () => 1;\nconst o = { 'k': () => 2, m() {} };\nx = () => 3;\n"
-             "const b = function named() {};\nconst c = function () {};\n"
-             "const d = function* () {};\nclass K { f = () => 4; }",
-             {"program:-", "arrow_function:a", "arrow_function:'k'", "method_definition:m",
-              "arrow_function:-", "function_expression:named", "function:-",
-              "function_expression:c", "function:-", "generator_function:-", "function:-",
-              "arrow_function:-"}},
-        Case{"typescript", "class K { f = () => 4; }",
-             {"program:-", "arrow_function:f"}},
-        Case{"go", "package p\nfunc F() { g := func() {}; _ = g }\nfunc (r T) M() {}",
-             {"function_declaration:F", "func_literal:-", "method_declaration:M"}},
-        Case{"swift", "struct S { init() {} }\nfunc f() {}",
-             {"init_declaration:init", "function_declaration:f"}},
-        Case{"lua",
-             "function a.b:c() end\nlocal t = { k = function() end, function() end }\n"
-             "x, y = 1, function() end\nx, t.y = 1, function() end",
-             {"function_declaration:a.b:c", "function:-", "function_definition:k", "function:-",
-              "function_definition:-", "function:-", "function_definition:y", "function:-",
-              "function_definition:-", "function:-"}},
+        Case{"javascript", "function f() {}\nconst g = function () {};",
+             {"program:-", "function_declaration:f", "function:-", "function_expression:g",
+              "function:-"}},
+        Case{"typescript", "", {"program:-"}},
+        Case{"tsx", "", {"program:-"}},
+        Case{"java", "class C {}", {"program:-"}},
+        Case{"php",
+             "<?php function f() {}\nclass K { function m() {} }\n"
+             "$g = function () {};\n$h = fn() => 1;",
+             {"program:-", "function_definition:f", "function:-", "method_declaration:m",
+              "function:-", "function:-", "arrow_function:-"}},
+        Case{"lua", "t = { function() end }", {"function_definition:-", "function:-"}},
+        Case{"ada", "procedure P is\n   function F return Integer;\nbegin\n   null;\nend P;",
+             {"subprogram_body:P", "function:-"}},
         Case{"fortran",
              "program main\ncontains\n  subroutine s()\n  end subroutine s\n"
              "  integer function f()\n  end function f\nend program main\n",
-             // The keyword tokens "program", "subroutine" and "function" are
-             // function-like too, without a name.
              {"program:main", "program:-", "subroutine:s", "subroutine:-", "function:f",
               "function:-"}},
-        Case{"ada",
-             "procedure P is begin null; end P;\n"
-             "task body T is begin null; end T;",
-             {"subprogram_body:P", "task_body:T"}},
-        Case{"java", "class C { C() {} void m() {} }",
-             {"program:-", "constructor_declaration:C", "method_declaration:m"}},
-        Case{"csharp", "class C { C() {} void M() { int L() => 1; } }",
-             {"constructor_declaration:C", "method_declaration:M",
-              "local_function_statement:L"}},
-        Case{"kotlin", "fun f() {}", {"function_declaration:f"}},
-        Case{"php", "<?php function f() {} $g = function () {}; $h = fn() => 1;",
-             {"program:-", "function_definition:f", "function:-", "function:-",
-              "arrow_function:-"}},
-        Case{"scala", "object O { def f(): Int = 1 }", {"function_definition:f"}}));
+        // A string key whose text is not valid UTF-8 names nothing.
+        Case{"javascript", "const o = { '\xff': () => 1, ok: () => 2 };",
+             {"program:-", "arrow_function:-", "arrow_function:ok"}}),
+    [](const testing::TestParamInfo<Case>& info) {
+      return std::string(info.param.key) + "_" + std::to_string(info.index);
+    });
 
 }  // namespace
 }  // namespace tessik::calls
