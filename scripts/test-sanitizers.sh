@@ -17,7 +17,10 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1:detec
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure
 
-export LD_PRELOAD="$(g++ -print-file-name=libasan.so)" PYTHONPATH="$PWD/build/asan"
+# libstdc++ is preloaded too, so that the sanitizer finds the real
+# __cxa_throw when it starts (the interpreter itself does not link it).
+export LD_PRELOAD="$(g++ -print-file-name=libasan.so) $(g++ -print-file-name=libstdc++.so)"
+export PYTHONPATH="$PWD/build/asan"
 python3 -c 'import sys, tessik; sys.exit(not tessik.__file__.startswith(sys.argv[1]))' "$PWD/build/asan" ||
   { echo "the sanitized module is not the one Python imports" >&2; exit 1; }
-python3 -m pytest -q -p no:cacheprovider tests "$@"
+python3 -m pytest -q -p no:cacheprovider --capture=sys tests "$@"
