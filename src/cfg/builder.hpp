@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include "query/names.hpp"
+
 namespace tessik::cfg {
 
 // A block's index in the block list: handed out from 0 in creation order.
@@ -68,42 +70,20 @@ struct FunctionCfg {
   std::vector<BlockId> exits;      // ascending, no duplicates
 };
 
-// A set of node kinds, compared byte for byte. Small and constexpr, so the
-// kind tables below read as the tables they are.
-class KindList {
- public:
-  constexpr KindList() noexcept = default;
-  constexpr KindList(std::initializer_list<std::string_view> kinds) {
-    if (kinds.size() > kinds_.size()) throw std::length_error("KindList holds at most 4 kinds");
-    for (std::string_view kind : kinds) kinds_[size_++] = kind;
-  }
-
-  constexpr bool contains(std::string_view kind) const noexcept {
-    for (std::size_t i = 0; i < size_; ++i) {
-      if (kinds_[i] == kind) return true;
-    }
-    return false;
-  }
-
- private:
-  std::array<std::string_view, 4> kinds_{};
-  std::size_t size_ = 0;
-};
-
 // The node kinds one language's graph rules look for; the languages differ
 // in nothing else. The tables themselves are in construct.hpp.
 struct CfgKinds {
-  KindList if_kinds;
-  KindList while_kinds;
-  KindList for_kinds;
-  KindList loop_kinds;      // unconditional loops
-  KindList do_kinds;        // loops that test after the body
-  KindList return_kinds;
-  KindList break_kinds;
-  KindList continue_kinds;
-  KindList block_kinds;     // flattened into the enclosing sequence
-  KindList wrapper_kinds;   // statements that stand for their first named child
-  KindList else_kinds;      // an if's alternative that wraps the else branch
+  NameList if_kinds;
+  NameList while_kinds;
+  NameList for_kinds;
+  NameList loop_kinds;      // unconditional loops
+  NameList do_kinds;        // loops that test after the body
+  NameList return_kinds;
+  NameList break_kinds;
+  NameList continue_kinds;
+  NameList block_kinds;     // flattened into the enclosing sequence
+  NameList wrapper_kinds;   // statements that stand for their first named child
+  NameList else_kinds;      // an if's alternative that wraps the else branch
 };
 
 // One work item of the construction's walk; `tasks` is a stack of these.

@@ -149,7 +149,7 @@ void jump_rule(Walk& walk, TSNode node) {
 using Rule = void (*)(Walk&, TSNode);
 
 struct RuleRow {
-  KindList CfgKinds::*kinds;
+  NameList CfgKinds::*kinds;
   Rule rule;
 };
 

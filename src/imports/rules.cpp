@@ -5,33 +5,13 @@
 #include <initializer_list>
 
 #include "imports/text.hpp"
+#include "query/names.hpp"
 #include "query/node.hpp"
 #include "query/tree.hpp"
 
 namespace tessik::imports {
 
 namespace {
-
-// A short fixed list of language keys or node kinds, each compared whole and
-// byte for byte. A longer list does not compile: the table is a constant.
-class Names {
- public:
-  constexpr Names() = default;
-  constexpr Names(std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) items_[count_++] = name;
-  }
-
-  constexpr bool contains(std::string_view name) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-      if (items_[i] == name) return true;
-    }
-    return false;
-  }
-
- private:
-  std::array<std::string_view, 4> items_{};
-  std::size_t count_ = 0;
-};
 
 // The nodes a row matches: a kind of `kinds` and, when a guard is set, a
 // child under `guard_field` whose trimmed text is exactly `guard_text`.
@@ -45,7 +25,7 @@ struct Match {
     return guarded;
   }
 
-  Names kinds;
+  NameList kinds;
   std::string_view guard_field{};
   std::string_view guard_text{};
 };
@@ -64,7 +44,7 @@ enum class From {
 struct Place {
   From from;
   std::string_view field{};
-  Names kinds{};
+  NameList kinds{};
   std::string_view token{};
   // Applied to each node found: take its first named child instead (none
   // when it has none).
@@ -94,11 +74,11 @@ constexpr Place children_with_field(std::string_view name) {
 constexpr Place named_children_with_field(std::string_view name) {
   return {From::NamedChildrenWithField, name};
 }
-constexpr Place named_children_of_kind(Names kinds) {
+constexpr Place named_children_of_kind(NameList kinds) {
   return {From::NamedChildrenOfKind, {}, kinds};
 }
 constexpr Place first_named_child() { return {From::FirstNamedChild}; }
-constexpr Place first_named_child_of_kind(Names kinds) {
+constexpr Place first_named_child_of_kind(NameList kinds) {
   return {From::FirstNamedChildOfKind, {}, kinds};
 }
 // An alias directive (one that has `alias_field`) names its target after the
@@ -122,7 +102,7 @@ enum class Strings {
 };
 
 struct ImportRule {
-  Names keys;
+  NameList keys;
   Match nodes;
   Place place;
   Treatment treatment;
