@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "calls/edges.hpp"
 #include "calls/naming.hpp"
 #include "cfg/lookup.hpp"
 #include "fingerprint/fingerprint.hpp"
@@ -59,6 +60,29 @@ std::vector<Step> steps() {
        [](const std::string& key, const SourceFile& file) {
          Tree tree = parse(key, file.text);
          sink += ts_node_end_byte(tree.root());
+       }},
+      {"walk", true,
+       [](const std::string& key, const SourceFile& file) {
+         Tree tree = parse(key, file.text);
+         TreeCursor cursor(tree.root());
+         walk_preorder(tree.root(), cursor, [](TSNode, uint32_t) {
+           ++sink;
+           return Walk::Descend;
+         });
+       }},
+      {"walk_kinds", true,
+       [](const std::string& key, const SourceFile& file) {
+         Tree tree = parse(key, file.text);
+         TreeCursor cursor(tree.root());
+         walk_preorder(tree.root(), cursor, [](TSNode n, uint32_t) {
+           sink += calls::is_function_kind(node_kind(n));
+           return Walk::Descend;
+         });
+       }},
+      {"call_edges", true,
+       [](const std::string& key, const SourceFile& file) {
+         Tree tree = parse(key, file.text);
+         sink += calls::call_edges(tree.root(), file.text).size();
        }},
       {"import_sources", true,
        [](const std::string& key, const SourceFile& file) {

@@ -218,6 +218,15 @@ bool is_function_kind(std::string_view kind) noexcept {
   return false;
 }
 
+namespace {
+struct FunctionKinds {};
+}  // namespace
+
+const KindSet& function_kinds(const TSLanguage* language) {
+  return cached_kind_set<FunctionKinds>(
+      language, [](std::string_view, std::string_view kind) { return is_function_kind(kind); });
+}
+
 std::optional<std::string> get_function_name(TSNode node, std::string_view source) {
   std::string_view kind = node_kind(node);
   if (kind == "program") return program_name(node, source);

@@ -9,11 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "query/kinds.hpp"
+
 namespace tessik::calls {
 
 // True exactly for the 20 function-like kinds, named or anonymous, whatever
 // the grammar. Allocation-free.
 bool is_function_kind(std::string_view kind) noexcept;
+
+// The function-like kinds of the grammar of `language`: is_function_kind by
+// symbol, for walks that test every node.
+const KindSet& function_kinds(const TSLanguage* language);
 
 // The name of a function-like node by the rule of its kind, or none. Never
 // fails: a missing field, child or parent, or text that is not valid UTF-8,

@@ -13,8 +13,9 @@ namespace tessik::cfg {
 std::optional<FunctionCfg> first_function_cfg(TSNode root, std::string_view source,
                                               std::string_view language_key,
                                               std::string_view name) {
+  const KindSet& function_kinds = calls::function_kinds(ts_node_language(root));
   std::vector<TSNode> candidates = find_descendants(root, [&](TSNode node) {
-    if (!calls::is_function_kind(node_kind(node))) return false;
+    if (!function_kinds.contains(node)) return false;
     std::optional<std::string> found = calls::get_function_name(node, source);
     return found && *found == name;
   });

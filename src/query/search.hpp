@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "query/tree.hpp"
@@ -35,19 +36,58 @@ inline void push_children_reversed(TSNode node, std::vector<TSNode>& stack) {
   push_children_reversed(node, stack, cursor);
 }
 
+// What a preorder walk does after visiting a node.
+enum class Walk {
+  Descend,  // visit the node's children next
+  Skip,     // leave out the node's subtree
+  Stop,     // end the walk
+};
+
+// Visits `root` and every node of its subtree, named and anonymous, in
+// preorder, moving `cursor` (whose stack is the walk's: heap memory, never
+// the thread's). `visit(node, depth)` gets the depth below `root` (0 for
+// `root`) and says how the walk goes on. `leave(depth)`, when given, is
+// called each time the walk has finished the subtree of a node at `depth`
+// and moves on to a later node (or ends), deepest first.
+template <class Visit, class Leave>
+void walk_preorder(TSNode root, TreeCursor& cursor, Visit&& visit, Leave&& leave) {
+  cursor.reset(root);
+  TSTreeCursor* c = cursor.get();
+  uint32_t depth = 0;
+  for (;;) {
+    Walk next = visit(ts_tree_cursor_current_node(c), depth);
+    if (next == Walk::Stop) return;
+    if (next == Walk::Descend && ts_tree_cursor_goto_first_child(c)) {
+      ++depth;
+      continue;
+    }
+    // The current node's subtree is done: on to the next sibling of it or of
+    // its nearest ancestor below `root`.
+    for (;;) {
+      leave(depth);
+      if (depth == 0) return;
+      if (ts_tree_cursor_goto_next_sibling(c)) break;
+      ts_tree_cursor_goto_parent(c);
+      --depth;
+    }
+  }
+}
+
+template <class Visit>
+void walk_preorder(TSNode root, TreeCursor& cursor, Visit&& visit) {
+  walk_preorder(root, cursor, std::forward<Visit>(visit), [](uint32_t) {});
+}
+
 // Every node of the subtree of `root`, `root` included, for which `predicate`
 // holds, in preorder; matches are descended into.
 template <class Predicate>
 std::vector<TSNode> find_descendants(TSNode root, Predicate&& predicate) {
   std::vector<TSNode> found;
-  std::vector<TSNode> stack{root};
   TreeCursor cursor(root);
-  while (!stack.empty()) {
-    TSNode node = stack.back();
-    stack.pop_back();
+  walk_preorder(root, cursor, [&](TSNode node, uint32_t) {
     if (predicate(node)) found.push_back(node);
-    push_children_reversed(node, stack, cursor);
-  }
+    return Walk::Descend;
+  });
   return found;
 }
 
@@ -55,15 +95,14 @@ std::vector<TSNode> find_descendants(TSNode root, Predicate&& predicate) {
 // which `predicate` holds.
 template <class Predicate>
 std::optional<TSNode> find_first_descendant(TSNode root, Predicate&& predicate) {
-  std::vector<TSNode> stack{root};
+  std::optional<TSNode> found;
   TreeCursor cursor(root);
-  while (!stack.empty()) {
-    TSNode node = stack.back();
-    stack.pop_back();
-    if (predicate(node)) return node;
-    push_children_reversed(node, stack, cursor);
-  }
-  return std::nullopt;
+  walk_preorder(root, cursor, [&](TSNode node, uint32_t) {
+    if (!predicate(node)) return Walk::Descend;
+    found = node;
+    return Walk::Stop;
+  });
+  return found;
 }
 
 }  // namespace tessik

@@ -55,4 +55,11 @@ const TSLanguage* language_for_key(std::string_view key) {
   return nullptr;
 }
 
+std::optional<std::size_t> grammar_index(const TSLanguage* language) {
+  for (std::size_t i = 0; i < std::size(kGrammars); ++i) {
+    if (kGrammars[i].language() == language) return i;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tessik

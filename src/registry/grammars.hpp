@@ -3,6 +3,8 @@
 
 #include <tree_sitter/api.h>
 
+#include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -18,5 +20,9 @@ std::span<const GrammarEntry> grammars();
 
 // The grammar of `key` (exact, case-sensitive match), or null.
 const TSLanguage* language_for_key(std::string_view key);
+
+// The position of `language` in grammars(), or none for a grammar that is
+// not compiled in.
+std::optional<std::size_t> grammar_index(const TSLanguage* language);
 
 }  // namespace tessik
