@@ -1,5 +1,5 @@
 // Speed of each analysis against the bare parse, on the same files in one run.
-//   tessik_bench CORPUS.tsv [REPETITIONS]
+//   tessik_bench CORPUS.tsv [REPETITIONS] [--json] [--key KEY] [--step STEP]
 // CORPUS.tsv holds "KEY<TAB>PATH" lines (bench/corpus.py writes one). For each
 // language it prints, per measured step, the best total time over the
 // repetitions, MB/s, and the ratio to the bare parse; with --json it prints
@@ -128,9 +128,12 @@ double best_seconds(int repetitions, const std::function<void()>& body) {
 
 int main(int argc, char** argv) {
   bool json = false;
+  std::string only_step, only_key;
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--json") == 0) json = true;
+    else if (std::strcmp(argv[i], "--step") == 0 && i + 1 < argc) only_step = argv[++i];
+    else if (std::strcmp(argv[i], "--key") == 0 && i + 1 < argc) only_key = argv[++i];
     else args.emplace_back(argv[i]);
   }
   if (args.empty()) {
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
     std::size_t tab = line.find('\t');
     if (tab == std::string::npos) continue;
     std::string key = line.substr(0, tab);
+    if (!only_key.empty() && key != only_key) continue;
     std::ifstream in(line.substr(tab + 1), std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     std::string name = first_function_name(key, text);
@@ -165,6 +169,9 @@ int main(int argc, char** argv) {
     first_key = false;
     double parse_seconds = 0;
     for (const Step& step : steps()) {
+      if (!only_step.empty() && only_step != step.name && std::strcmp(step.name, "parse") != 0) {
+        continue;
+      }
       double seconds = best_seconds(repetitions, [&] {
         for (const SourceFile& file : files) step.run(key, file);
       });

@@ -1,7 +1,11 @@
 #include "fingerprint/fingerprint.hpp"
 
+#include <cstring>
+#include <string>
+
 #include "calls/naming.hpp"
 #include "fingerprint/siphash.hpp"
+#include "query/kinds.hpp"
 #include "query/node.hpp"
 #include "query/search.hpp"
 #include "query/tree.hpp"
@@ -13,83 +17,129 @@ namespace {
 // Closes each kind and the return-type text; never occurs in UTF-8.
 constexpr std::uint8_t kTerminator = 0xFF;
 
-// Hashes candidate after candidate with one cursor and one stack, so a walk
-// allocates nothing per node once the stack has grown to the tree's width.
-class SubtreeHasher {
+// The text of the candidate's own first return-type field that holds valid
+// UTF-8, then the terminator; nothing when there is none.
+void feed_return_type(SipHash& hash, TSNode candidate, std::string_view source) {
+  for (std::string_view field : RETURN_TYPE_FIELDS) {
+    TSNode child = child_by_field(candidate, field);
+    if (ts_node_is_null(child)) continue;
+    std::optional<std::string_view> text = node_text(child, source);
+    if (!text) continue;
+    hash.update(*text);
+    hash.update_byte(kTerminator);
+    return;
+  }
+}
+
+Fingerprint record_of(TSNode candidate, std::string_view kind, const SipHash& hash,
+                      std::uint64_t count, std::string_view source) {
+  TSPoint start = ts_node_start_point(candidate);
+  TSPoint end = ts_node_end_point(candidate);
+  return Fingerprint{
+      .name = calls::get_function_name(candidate, source),
+      .kind = kind,
+      .hash = hash.finish(),
+      .node_count = count,
+      .start_byte = ts_node_start_byte(candidate),
+      .end_byte = ts_node_end_byte(candidate),
+      .start_line = std::uint64_t{start.row} + 1,
+      .end_line = std::uint64_t{end.row} + 1,
+  };
+}
+
+// One node's piece of the structure stream: its kind, the terminator and its
+// child count as 8 bytes, least significant first. Built once per node and
+// fed to the hash of every candidate whose subtree holds the node.
+class StreamPiece {
  public:
-  explicit SubtreeHasher(TSNode any) : cursor_(any) {}
-
-  std::optional<Fingerprint> fingerprint(TSNode candidate, std::string_view source,
-                                         std::uint64_t min_nodes) {
-    SipHash hash(kSipHash13);
-    std::uint64_t count = 0;
-    stack_.clear();
-    stack_.push_back(candidate);
-    // The structure stream, fed as the walk meets each node in preorder.
-    while (!stack_.empty()) {
-      TSNode node = stack_.back();
-      stack_.pop_back();
-      hash.update(node_kind(node));
-      hash.update_byte(kTerminator);
-      hash.update_u64_le(ts_node_child_count(node));
-      push_children_reversed(node, stack_, cursor_);
-      ++count;
-    }
-    if (count < min_nodes) return std::nullopt;
-    feed_return_type(hash, candidate, source);
-
-    TSPoint start = ts_node_start_point(candidate);
-    TSPoint end = ts_node_end_point(candidate);
-    return Fingerprint{
-        .name = calls::get_function_name(candidate, source),
-        .kind = node_kind(candidate),
-        .hash = hash.finish(),
-        .node_count = count,
-        .start_byte = ts_node_start_byte(candidate),
-        .end_byte = ts_node_end_byte(candidate),
-        .start_line = std::uint64_t{start.row} + 1,
-        .end_line = std::uint64_t{end.row} + 1,
-    };
+  std::string_view of(std::string_view kind, std::uint64_t child_count) {
+    std::size_t size = kind.size() + 9;
+    if (size > bytes_.size()) bytes_.resize(size);  // only for a kind longer than any so far
+    char* out = bytes_.data();
+    std::memcpy(out, kind.data(), kind.size());
+    out[kind.size()] = static_cast<char>(kTerminator);
+    for (int i = 0; i < 8; ++i) out[kind.size() + 1 + i] = static_cast<char>(child_count >> (8 * i));
+    return {out, size};
   }
 
  private:
-  // The text of the candidate's own first return-type field that holds
-  // valid UTF-8, then the terminator; nothing when there is none.
-  static void feed_return_type(SipHash& hash, TSNode candidate, std::string_view source) {
-    for (std::string_view field : RETURN_TYPE_FIELDS) {
-      TSNode child = child_by_field(candidate, field);
-      if (ts_node_is_null(child)) continue;
-      std::optional<std::string_view> text = node_text(child, source);
-      if (!text) continue;
-      hash.update(*text);
-      hash.update_byte(kTerminator);
-      return;
-    }
-  }
-
-  TreeCursor cursor_;
-  std::vector<TSNode> stack_;
+  std::string bytes_ = std::string(64, '\0');
 };
 
 }  // namespace
 
 std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view source,
                                                std::uint64_t min_nodes) {
-  std::vector<TSNode> candidates =
-      find_descendants(root, [](TSNode node) { return calls::is_function_kind(node_kind(node)); });
+  const TSLanguage* language = ts_node_language(root);
+  const KindSet& functions = calls::function_kinds(language);
+  const KindNames& kinds = kind_names(language);
+
+  // The candidates whose subtree the walk is in, outermost first. Each node's
+  // piece goes to all of them as the walk meets the node: one walk hashes
+  // every candidate, nested ones included, each with a state of its own.
+  struct Open {
+    TSNode node;
+    std::string_view kind;
+    std::uint32_t depth;
+    std::uint64_t first;  // preorder number of the candidate itself
+    std::size_t slot;     // its place among the candidates, in preorder
+    SipHash hash;
+  };
+  std::vector<Open> open;
+  std::vector<std::optional<Fingerprint>> slots;
+  std::uint64_t visited = 0;
+  StreamPiece piece;
+  TreeCursor cursor(root);
+
+  walk_preorder(
+      root, cursor,
+      [&](TSNode node, std::uint32_t depth) {
+        std::string_view kind = kinds.of(node);
+        if (functions.contains(node)) {
+          open.push_back({node, kind, depth, visited, slots.size(), SipHash(kSipHash13)});
+          slots.emplace_back();
+        }
+        if (!open.empty()) {
+          std::string_view bytes = piece.of(kind, ts_node_child_count(node));
+          for (Open& candidate : open) candidate.hash.update(bytes);
+        }
+        ++visited;
+        return Walk::Descend;
+      },
+      [&](std::uint32_t depth) {
+        // The node at `depth` is done; if it is a candidate, so is its stream.
+        if (open.empty() || open.back().depth != depth) return;
+        Open& done = open.back();
+        std::uint64_t count = visited - done.first;
+        if (count >= min_nodes) {
+          feed_return_type(done.hash, done.node, source);
+          slots[done.slot] = record_of(done.node, done.kind, done.hash, count, source);
+        }
+        open.pop_back();
+      });
+
   std::vector<Fingerprint> records;
-  SubtreeHasher hasher(root);
-  for (TSNode candidate : candidates) {
-    if (std::optional<Fingerprint> record = hasher.fingerprint(candidate, source, min_nodes)) {
-      records.push_back(std::move(*record));
-    }
+  records.reserve(slots.size());
+  for (std::optional<Fingerprint>& slot : slots) {
+    if (slot) records.push_back(std::move(*slot));
   }
   return records;
 }
 
 std::optional<Fingerprint> fingerprint_node(TSNode node, std::string_view source,
                                             std::uint64_t min_nodes) {
-  return SubtreeHasher(node).fingerprint(node, source, min_nodes);
+  SipHash hash(kSipHash13);
+  std::uint64_t count = 0;
+  StreamPiece piece;
+  TreeCursor cursor(node);
+  walk_preorder(node, cursor, [&](TSNode current, std::uint32_t) {
+    hash.update(piece.of(node_kind(current), ts_node_child_count(current)));
+    ++count;
+    return Walk::Descend;
+  });
+  if (count < min_nodes) return std::nullopt;
+  feed_return_type(hash, node, source);
+  return record_of(node, node_kind(node), hash, count, source);
 }
 
 }  // namespace tessik::fingerprint

@@ -1,6 +1,8 @@
 #include "fingerprint/siphash.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace tessik::fingerprint {
 
@@ -31,9 +33,14 @@ inline void compress_into(State& v, std::uint64_t block, int rounds) noexcept {
   v[0] ^= block;
 }
 
-inline std::uint64_t load_le(const unsigned char* bytes) noexcept {
+// The first `count` (at most 8) bytes as a little-endian number.
+inline std::uint64_t load_le(const unsigned char* bytes, std::size_t count = 8) noexcept {
   std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | bytes[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes, count);
+  } else {
+    for (std::size_t i = count; i > 0; --i) value = (value << 8) | bytes[i - 1];
+  }
   return value;
 }
 
@@ -61,17 +68,23 @@ void SipHash::update_byte(std::uint8_t byte) noexcept {
 void SipHash::update(std::string_view bytes) noexcept {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t size = bytes.size();
-  // Fill the pending block first, then whole blocks straight from the input.
-  while (size > 0 && tail_size_ != 0) {
-    update_byte(*data++);
-    --size;
+  length_ = static_cast<std::uint8_t>(length_ + size);
+  // Fill the pending block first, then whole blocks straight from the input,
+  // then keep the rest pending.
+  if (tail_size_ != 0) {
+    std::size_t take = std::min<std::size_t>(8 - tail_size_, size);
+    tail_ |= load_le(data, take) << (8 * tail_size_);
+    tail_size_ += static_cast<std::uint32_t>(take);
+    data += take;
+    size -= take;
+    if (tail_size_ < 8) return;
+    compress(tail_);
+    tail_ = 0;
+    tail_size_ = 0;
   }
-  length_ = static_cast<std::uint8_t>(length_ + (size & ~std::size_t{7}));
   for (; size >= 8; data += 8, size -= 8) compress(load_le(data));
-  while (size > 0) {
-    update_byte(*data++);
-    --size;
-  }
+  tail_ = load_le(data, size);
+  tail_size_ = static_cast<std::uint32_t>(size);
 }
 
 void SipHash::update_u64_le(std::uint64_t value) noexcept {

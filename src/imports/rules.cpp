@@ -292,6 +292,13 @@ void apply(const ImportRule& rule, TSNode node, std::string_view source,
 
 }  // namespace
 
+bool is_rule_kind(std::string_view language_key, std::string_view kind) noexcept {
+  for (const ImportRule& rule : kImportRules) {
+    if (rule.keys.contains(language_key) && rule.nodes.kinds.contains(kind)) return true;
+  }
+  return false;
+}
+
 void extract(TSNode node, std::string_view source, std::string_view language_key,
              std::vector<std::string>& sources) {
   for (const ImportRule& rule : kImportRules) {

@@ -18,6 +18,10 @@ namespace tessik::imports {
 void extract(TSNode node, std::string_view source, std::string_view language_key,
              std::vector<std::string>& sources);
 
+// True when some row of `language_key` matches nodes of `kind`: a node of
+// any other kind appends nothing, whatever the rest of the node.
+bool is_rule_kind(std::string_view language_key, std::string_view kind) noexcept;
+
 // The rows of four languages as their own entry points: each applies that
 // language's row to `node`, as `extract` does for the key.
 void extract_ada(TSNode node, std::string_view source, std::vector<std::string>& sources);
