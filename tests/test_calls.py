@@ -68,6 +68,12 @@ NAMING = [
          "x, y = 1, function() y() end\nx, t.y = 1, function() t.y() end\n"
          "local lv = function() lv() end",
          [("y", "y", False), ("lv", "lv", False)]),
+    # Each function takes the variable at its own position; one past the last
+    # variable takes none.
+    case("lua-assignment-positions", "lua",
+         "a, b, c = function() a() end, 1, function() c() end, function() d() end\n"
+         "x = 1, function() x() end",
+         [("a", "a", False), ("c", "c", False)]),
     case("lua-table-fields", "lua",
          "local t = { k = function() k() end, function() p() end, ['s'] = function() s() end }",
          [("k", "k", False)]),

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_set>
 #include <utility>
 
 #include "calls/naming.hpp"
+#include "query/kinds.hpp"
+#include "query/names.hpp"
 #include "query/node.hpp"
 #include "query/search.hpp"
 #include "query/tree.hpp"
@@ -33,7 +36,7 @@ enum class CalleeFrom {
 enum class Condition { None, HasFunctionField, LacksFunctionField };
 
 struct CallSiteRule {
-  std::array<std::string_view, 3> kinds;  // unused slots are empty
+  NameList kinds;
   Condition condition;
   CalleeFrom callee;
 };
@@ -51,7 +54,8 @@ constexpr std::array<CallSiteRule, 5> kCallSiteRules = {{
 }};
 
 // How the "function" child of a call names its callee.
-enum class CalledForm {
+enum class CalledForm : std::uint8_t {
+  None,           // it names none
   Identifier,     // its text, or the function a pointer alias stands for
   FieldOfAccess,  // the text of its "field" child: the method name alone
   WholeText,      // its whole text, receiver or scope included
@@ -68,110 +72,286 @@ constexpr std::array<std::pair<std::string_view, CalledForm>, 7> kCalledForms = 
 }};
 
 // Children of a field-less call that follow the callee.
-constexpr std::array<std::string_view, 4> kCallSuffixKinds = {
-    "call_suffix", "type_arguments", "value_arguments", "annotated_lambda"};
+constexpr NameList kCallSuffixKinds = {"call_suffix", "type_arguments", "value_arguments",
+                                       "annotated_lambda"};
 
-template <std::size_t N>
-constexpr bool is_one_of(std::string_view kind, const std::array<std::string_view, N>& kinds) {
-  return !kind.empty() && std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+constexpr NameList kMacroDefinitionKinds = {"preproc_function_def", "preproc_def"};
+
+// What the walk does at a node of a kind.
+enum class Role : std::uint8_t {
+  Other,            // nothing: the common node
+  Function,         // a function-like node: maybe a defined name and a caller
+  MacroDefinition,  // a defined name
+  CallSite,         // a kind of kCallSiteRules
+  Declaration,      // may set function-pointer aliases
+  Assignment,       // may reset them
+};
+
+// One kind's part in the rules, looked up by symbol.
+struct KindTraits {
+  Role role = Role::Other;
+  std::uint8_t call_site_rows = 0;  // bit i set: row i of kCallSiteRules names the kind
+  CalledForm called_form = CalledForm::None;
+  bool call_suffix = false;
+  bool function_definition = false;
+  bool parenthesized_declarator = false;
+  bool init_declarator = false;
+  bool identifier = false;
+};
+
+// The fields the rules read.
+enum class Field : std::uint8_t { Function, Name, Type, FieldName, Declarator, Value, Left, Right };
+constexpr std::array<std::string_view, 8> kFieldNames = {
+    "function", "name", "type", "field", "declarator", "value", "left", "right"};
+
+// The rule tables above resolved against one grammar, so that the walk tests
+// a node's kind with one table read and reads fields by id, never comparing
+// kind or field texts. Built once per grammar.
+class GrammarRules {
+ public:
+  explicit GrammarRules(const TSLanguage* language)
+      : traits_(ts_language_symbol_count(language)) {
+    for (std::size_t symbol = 0; symbol < traits_.size(); ++symbol) {
+      const char* name = ts_language_symbol_name(language, static_cast<TSSymbol>(symbol));
+      traits_[symbol] = traits_of(name != nullptr ? std::string_view(name) : std::string_view());
+    }
+    for (std::size_t i = 0; i < kFieldNames.size(); ++i) {
+      fields_[i] = ts_language_field_id_for_name(language, kFieldNames[i].data(),
+                                                 static_cast<uint32_t>(kFieldNames[i].size()));
+    }
+  }
+
+  static const GrammarRules& of(const TSLanguage* language) {
+    return detail::per_grammar<GrammarRules>(
+        language, [&](std::string_view) { return GrammarRules(language); });
+  }
+
+  // The "ERROR" node's symbol is out of range; it has no part in the rules.
+  const KindTraits& traits(TSNode node) const noexcept {
+    TSSymbol symbol = ts_node_symbol(node);
+    return symbol < traits_.size() ? traits_[symbol] : kNoTraits;
+  }
+
+  // The child under `field`, as tree-sitter's lookup by field name finds it.
+  TSNode child(TSNode node, Field field) const noexcept {
+    return ts_node_child_by_field_id(node, fields_[static_cast<std::size_t>(field)]);
+  }
+
+ private:
+  static KindTraits traits_of(std::string_view kind) {
+    KindTraits traits;
+    for (std::size_t row = 0; row < kCallSiteRules.size(); ++row) {
+      if (kCallSiteRules[row].kinds.contains(kind)) traits.call_site_rows |= 1u << row;
+    }
+    if (is_function_kind(kind)) {
+      traits.role = Role::Function;
+    } else if (kMacroDefinitionKinds.contains(kind)) {
+      traits.role = Role::MacroDefinition;
+    } else if (traits.call_site_rows != 0) {
+      traits.role = Role::CallSite;
+    } else if (kind == "declaration") {
+      traits.role = Role::Declaration;
+    } else if (kind == "assignment_expression") {
+      traits.role = Role::Assignment;
+    }
+    for (const auto& [form_kind, form] : kCalledForms) {
+      if (kind == form_kind) traits.called_form = form;
+    }
+    traits.call_suffix = kCallSuffixKinds.contains(kind);
+    traits.function_definition = kind == "function_definition";
+    traits.parenthesized_declarator = kind == "parenthesized_declarator";
+    traits.init_declarator = kind == "init_declarator";
+    traits.identifier = kind == "identifier";
+    return traits;
+  }
+
+  static constexpr KindTraits kNoTraits{};
+  std::vector<KindTraits> traits_;
+  std::array<TSFieldId, kFieldNames.size()> fields_{};
+};
+
+// walk_preorder, but a node's child count (one field read) tells when its
+// last child is done, so the cursor never makes the failed move past a last
+// child, which costs about as much as a successful one.
+template <class Visit, class Leave>
+void walk_counted(TSNode root, TreeCursor& cursor, std::vector<uint32_t>& siblings_left,
+                  Visit&& visit, Leave&& leave) {
+  cursor.reset(root);
+  siblings_left.clear();
+  TSTreeCursor* c = cursor.get();
+  uint32_t depth = 0;
+  for (;;) {
+    TSNode node = ts_tree_cursor_current_node(c);
+    Walk next = visit(node, depth);
+    if (next == Walk::Stop) return;
+    uint32_t count = next == Walk::Descend ? ts_node_child_count(node) : 0;
+    if (count > 0 && ts_tree_cursor_goto_first_child(c)) {
+      siblings_left.push_back(count - 1);
+      ++depth;
+      continue;
+    }
+    for (;;) {
+      leave(depth);
+      if (depth == 0) return;
+      if (siblings_left.back() > 0) {
+        --siblings_left.back();
+        if (ts_tree_cursor_goto_next_sibling(c)) break;
+      }
+      siblings_left.pop_back();
+      ts_tree_cursor_goto_parent(c);
+      --depth;
+    }
+  }
 }
 
 using Text = std::optional<std::string_view>;
 
-Text field_text(TSNode node, std::string_view field, std::string_view source) {
-  TSNode child = child_by_field(node, field);
-  if (ts_node_is_null(child)) return std::nullopt;
-  return node_text(child, source);
+Text text_of(TSNode node, std::string_view source) {
+  if (ts_node_is_null(node)) return std::nullopt;
+  return node_text(node, source);
 }
 
-Text callee_of_function_child(TSNode function, std::string_view source,
-                              const PointerAliases& pointer_aliases) {
-  std::string_view kind = node_kind(function);
-  for (const auto& [form_kind, form] : kCalledForms) {
-    if (kind != form_kind) continue;
-    switch (form) {
-      case CalledForm::Identifier: {
-        Text text = node_text(function, source);
-        if (!text) return std::nullopt;
-        auto alias = pointer_aliases.find(*text);
-        return alias != pointer_aliases.end() ? alias->second : *text;
+// A callee as its call site gives it: when `through_identifier`, a pointer
+// alias of the caller may stand for it.
+struct CallSite {
+  std::string_view text;
+  bool through_identifier = false;
+};
+
+std::string_view resolved(const CallSite& site, const PointerAliases& pointer_aliases) {
+  if (!site.through_identifier || pointer_aliases.empty()) return site.text;
+  auto alias = pointer_aliases.find(site.text);
+  return alias != pointer_aliases.end() ? alias->second : site.text;
+}
+
+// Reads call sites, function-pointer settings and the child filter of the
+// call walk off single nodes. `cursor` is scratch for child scans.
+class NodeReader {
+ public:
+  NodeReader(const GrammarRules& rules, std::string_view source, TSNode any)
+      : rules_(rules), source_(source), cursor_(any) {}
+
+  const GrammarRules& rules() const noexcept { return rules_; }
+
+  // The callee of a node of role CallSite, or none when its callee text is
+  // absent.
+  std::optional<CallSite> call_site(TSNode node, const KindTraits& traits) {
+    TSNode function = rules_.child(node, Field::Function);
+    for (std::size_t row = 0; row < kCallSiteRules.size(); ++row) {
+      if ((traits.call_site_rows & (1u << row)) == 0) continue;
+      const CallSiteRule& rule = kCallSiteRules[row];
+      if (rule.condition == Condition::HasFunctionField && ts_node_is_null(function)) continue;
+      if (rule.condition == Condition::LacksFunctionField && !ts_node_is_null(function)) continue;
+      switch (rule.callee) {
+        case CalleeFrom::FunctionChild:
+          return called(function);
+        case CalleeFrom::NameField:
+          return site(text_of(rules_.child(node, Field::Name), source_));
+        case CalleeFrom::TypeField:
+          return site(text_of(rules_.child(node, Field::Type), source_));
+        case CalleeFrom::FirstNamedChildBefore:
+          return site(first_named_child_before_suffix(node));
       }
+    }
+    return std::nullopt;
+  }
+
+  // True for a "function_definition" whose whole declarator is
+  // parenthesized: most often a statement the parser took for one (a macro
+  // call followed by a block).
+  bool has_parenthesized_declarator(TSNode node) {
+    TSNode declarator = rules_.child(node, Field::Declarator);
+    return !ts_node_is_null(declarator) && rules_.traits(declarator).parenthesized_declarator;
+  }
+
+  // Calls `set(variable, target)` for each function-pointer variable that a
+  // "declaration" initialises with a function, in order.
+  template <class Set>
+  void pointer_initialisations(TSNode declaration, Set&& set) {
+    cursor_.reset(declaration);
+    TSTreeCursor* c = cursor_.get();
+    if (!ts_tree_cursor_goto_first_child(c)) return;
+    do {
+      TSNode init = ts_tree_cursor_current_node(c);
+      if (!rules_.traits(init).init_declarator) continue;
+      TSNode declarator = rules_.child(init, Field::Declarator);
+      // A declarator without children is a plain name, never a pointer to a
+      // function: the common case costs no search.
+      if (ts_node_is_null(declarator) || ts_node_child_count(declarator) == 0 ||
+          !declarator_is_function_pointer(declarator)) {
+        continue;
+      }
+      Text variable = extract_innermost_identifier(declarator, source_);
+      if (!variable) continue;
+      TSNode value = rules_.child(init, Field::Value);
+      if (ts_node_is_null(value)) continue;
+      if (Text target = rhs_target_function_name(value, source_)) set(*variable, *target);
+    } while (ts_tree_cursor_goto_next_sibling(c));
+  }
+
+  // The variable an "assignment_expression" assigns to, when it is a plain
+  // identifier with a text, and the assigned value.
+  std::optional<std::pair<std::string_view, TSNode>> assigned_variable(TSNode assignment) {
+    TSNode left = rules_.child(assignment, Field::Left);
+    TSNode right = rules_.child(assignment, Field::Right);
+    if (ts_node_is_null(left) || ts_node_is_null(right) || !rules_.traits(left).identifier) {
+      return std::nullopt;
+    }
+    Text variable = node_text(left, source_);
+    if (!variable) return std::nullopt;
+    return std::pair(*variable, right);
+  }
+
+ private:
+  static std::optional<CallSite> site(Text text) {
+    if (!text) return std::nullopt;
+    return CallSite{*text};
+  }
+
+  std::optional<CallSite> called(TSNode function) {
+    switch (rules_.traits(function).called_form) {
+      case CalledForm::None:
+        return std::nullopt;
+      case CalledForm::Identifier:
+        if (Text text = node_text(function, source_)) return CallSite{*text, true};
+        return std::nullopt;
       case CalledForm::FieldOfAccess:
-        return field_text(function, "field", source);
+        return site(text_of(rules_.child(function, Field::FieldName), source_));
       case CalledForm::WholeText:
-        return node_text(function, source);
+        return site(node_text(function, source_));
     }
+    return std::nullopt;
   }
-  return std::nullopt;
-}
 
-Text first_named_child_before_suffix(TSNode call, std::string_view source, TreeCursor& cursor) {
-  cursor.reset(call);
-  TSTreeCursor* c = cursor.get();
-  if (!ts_tree_cursor_goto_first_child(c)) return std::nullopt;
-  do {
-    TSNode child = ts_tree_cursor_current_node(c);
-    if (ts_node_is_named(child) && !is_one_of(node_kind(child), kCallSuffixKinds)) {
-      return node_text(child, source);
-    }
-  } while (ts_tree_cursor_goto_next_sibling(c));
-  return std::nullopt;
-}
-
-// The callee of a call site, or none when the node is no call site or its
-// callee text is absent. `cursor` is scratch.
-Text callee_of(TSNode node, std::string_view source, const PointerAliases& pointer_aliases,
-               TreeCursor& cursor) {
-  std::string_view kind = node_kind(node);
-  for (const CallSiteRule& rule : kCallSiteRules) {
-    if (!is_one_of(kind, rule.kinds)) continue;
-    TSNode function = child_by_field(node, "function");
-    if (rule.condition == Condition::HasFunctionField && ts_node_is_null(function)) continue;
-    if (rule.condition == Condition::LacksFunctionField && !ts_node_is_null(function)) continue;
-    switch (rule.callee) {
-      case CalleeFrom::FunctionChild:
-        return callee_of_function_child(function, source, pointer_aliases);
-      case CalleeFrom::NameField:
-        return field_text(node, "name", source);
-      case CalleeFrom::TypeField:
-        return field_text(node, "type", source);
-      case CalleeFrom::FirstNamedChildBefore:
-        return first_named_child_before_suffix(node, source, cursor);
-    }
+  Text first_named_child_before_suffix(TSNode call) {
+    cursor_.reset(call);
+    TSTreeCursor* c = cursor_.get();
+    if (!ts_tree_cursor_goto_first_child(c)) return std::nullopt;
+    do {
+      TSNode child = ts_tree_cursor_current_node(c);
+      if (ts_node_is_named(child) && !rules_.traits(child).call_suffix) {
+        return node_text(child, source_);
+      }
+    } while (ts_tree_cursor_goto_next_sibling(c));
+    return std::nullopt;
   }
-  return std::nullopt;
-}
 
-bool has_parenthesized_declarator(TSNode node) {
-  TSNode declarator = child_by_field(node, "declarator");
-  return !ts_node_is_null(declarator) && has_kind(declarator, "parenthesized_declarator");
-}
+  const GrammarRules& rules_;
+  std::string_view source_;
+  TreeCursor cursor_;
+};
 
-// Which children the call walk of a caller whose subtree holds an error
-// enters. Around an error the parser's function-like nodes are unreliable, so
-// they are left out, but for "function_definition" nodes that look like
-// statements it mistook for definitions: a parenthesized declarator, or a
-// keyword for a name.
-bool walked_despite_error(TSNode child, std::string_view source) {
-  std::string_view kind = node_kind(child);
-  if (!is_function_kind(kind)) return true;
-  if (kind != "function_definition") return false;
-  if (has_parenthesized_declarator(child)) return true;
-  std::optional<std::string> name = get_function_name(child, source);
-  return name && is_one_of(std::string_view(*name), kMisparseKeywords);
-}
-
-// Preorder walk over the whole subtree of `root`, `visit` called on each node.
-template <class Visit>
-void walk(TSNode root, Visit&& visit) {
-  std::vector<TSNode> stack{root};
-  TreeCursor cursor(root);
-  while (!stack.empty()) {
-    TSNode node = stack.back();
-    stack.pop_back();
-    visit(node);
-    push_children_reversed(node, stack, cursor);
-  }
+// Whether the call walk of a caller whose subtree holds an error enters a
+// function-like child. Around an error the parser's function-like nodes are
+// unreliable, so they are left out, but for "function_definition" nodes that
+// look like statements it mistook for definitions: a parenthesized
+// declarator, or a keyword for a name.
+bool walked_despite_error(const KindTraits& traits, bool parenthesized,
+                          const std::optional<std::string>& name) {
+  if (!traits.function_definition) return false;
+  if (parenthesized) return true;
+  return name && std::find(kMisparseKeywords.begin(), kMisparseKeywords.end(),
+                           std::string_view(*name)) != kMisparseKeywords.end();
 }
 
 struct StringHash {
@@ -182,42 +362,165 @@ struct StringHash {
 };
 using NameSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
 
-// Pass 1: every name a call could reach inside the file.
-NameSet defined_names(TSNode root, std::string_view source) {
-  NameSet names;
-  walk(root, [&](TSNode node) {
-    std::string_view kind = node_kind(node);
-    if (is_function_kind(kind)) {
-      if (std::optional<std::string> name = get_function_name(node, source)) {
-        names.insert(std::move(*name));
+// The whole extraction in one preorder walk of the tree. The defined names
+// and the callers are collected as the walk meets them. Every caller whose
+// subtree the walk is in ("open") receives the function-pointer settings that
+// its own alias walk would apply, and every open caller that the child filter
+// has not shut out here receives the call sites that its own call walk would
+// meet, both in the same order as those walks. The edges are made at the end,
+// when the defined names and every caller's aliases are complete.
+class CallGraphWalk {
+ public:
+  CallGraphWalk(TSNode root, std::string_view source)
+      : root_(root), reader_(GrammarRules::of(ts_node_language(root)), source, root),
+        source_(source) {}
+
+  std::vector<CallEdge> edges() {
+    TreeCursor cursor(root_);
+    std::vector<uint32_t> siblings_left;
+    walk_counted(
+        root_, cursor, siblings_left,
+        [this](TSNode node, uint32_t depth) { return visit(node, depth); },
+        [this](uint32_t depth) { leave(depth); });
+    std::size_t count = 0;
+    for (const Caller& caller : callers_) count += caller.sites.size();
+    std::vector<CallEdge> edges;
+    edges.reserve(count);
+    for (const Caller& caller : callers_) {
+      for (const CallSite& site : caller.sites) {
+        std::string_view callee = resolved(site, caller.pointer_aliases);
+        edges.push_back({caller.name, std::string(callee), !names_.contains(callee)});
       }
-    } else if (kind == "preproc_function_def" || kind == "preproc_def") {
-      if (Text name = field_text(node, "name", source)) names.emplace(*name);
     }
-  });
-  return names;
-}
+    return edges;
+  }
 
-struct NamedFunction {
-  TSNode node;
-  std::string name;
+ private:
+  struct Caller {
+    std::string name;
+    bool has_error;
+    std::vector<CallSite> sites;
+    PointerAliases pointer_aliases;
+  };
+
+  struct OpenCaller {
+    std::size_t caller;  // index in callers_
+    uint32_t depth;
+  };
+
+  // The callers that a function-like node at `depth` shut out of its subtree
+  // are blocked_[first..].
+  struct Block {
+    uint32_t depth;
+    std::size_t first;
+  };
+
+  Walk visit(TSNode node, uint32_t depth) {
+    const KindTraits& traits = reader_.rules().traits(node);
+    switch (traits.role) {
+      case Role::Other:
+        break;
+      case Role::Function:
+        enter_function(node, traits, depth);
+        break;
+      case Role::MacroDefinition:
+        if (Text name = text_of(reader_.rules().child(node, Field::Name), source_)) {
+          names_.emplace(*name);
+        }
+        break;
+      case Role::CallSite:
+        if (clean_.empty() && unblocked_.empty()) break;
+        if (std::optional<CallSite> site = reader_.call_site(node, traits)) {
+          for (std::size_t caller : clean_) callers_[caller].sites.push_back(*site);
+          for (std::size_t caller : unblocked_) callers_[caller].sites.push_back(*site);
+        }
+        break;
+      case Role::Declaration:
+        if (open_.empty()) break;
+        reader_.pointer_initialisations(node, [&](std::string_view variable,
+                                                  std::string_view target) {
+          for (const OpenCaller& open : open_) {
+            PointerAliases& aliases = callers_[open.caller].pointer_aliases;
+            if (aliases.empty()) ++open_with_aliases_;
+            aliases.insert_or_assign(variable, target);
+          }
+        });
+        break;
+      case Role::Assignment:
+        if (open_with_aliases_ > 0) reassign(node);
+        break;
+    }
+    return Walk::Descend;
+  }
+
+  void enter_function(TSNode node, const KindTraits& traits, uint32_t depth) {
+    std::optional<std::string> name = get_function_name(node, source_);
+    const bool parenthesized =
+        traits.function_definition && reader_.has_parenthesized_declarator(node);
+    // The child filter of the enclosing callers' call walks: a caller's own
+    // node is never filtered in its walk.
+    if (!unblocked_.empty() && !walked_despite_error(traits, parenthesized, name)) {
+      blocks_.push_back({depth, blocked_.size()});
+      blocked_.insert(blocked_.end(), unblocked_.begin(), unblocked_.end());
+      unblocked_.clear();
+    }
+    if (!name) return;
+    names_.insert(*name);
+    if (parenthesized) return;
+    const bool has_error = ts_node_has_error(node);
+    open_.push_back({callers_.size(), depth});
+    (has_error ? unblocked_ : clean_).push_back(callers_.size());
+    callers_.push_back({std::move(*name), has_error, {}, {}});
+  }
+
+  // An assignment only changes aliases that exist.
+  void reassign(TSNode assignment) {
+    auto assigned = reader_.assigned_variable(assignment);
+    if (!assigned) return;
+    Text target = rhs_target_function_name(assigned->second, source_);
+    if (!target) return;
+    for (const OpenCaller& open : open_) {
+      PointerAliases& aliases = callers_[open.caller].pointer_aliases;
+      auto alias = aliases.find(assigned->first);
+      if (alias != aliases.end()) alias->second = *target;
+    }
+  }
+
+  // The subtree of the node at `depth` is done. A caller is closed before the
+  // callers its node shut out come back, so an open caller with errors is
+  // always the last of unblocked_ when it closes: the blocks made inside it
+  // have ended.
+  void leave(uint32_t depth) {
+    if (!open_.empty() && open_.back().depth == depth) {
+      const Caller& caller = callers_[open_.back().caller];
+      (caller.has_error ? unblocked_ : clean_).pop_back();
+      if (!caller.pointer_aliases.empty()) --open_with_aliases_;
+      open_.pop_back();
+    }
+    if (!blocks_.empty() && blocks_.back().depth == depth) {
+      auto first = blocked_.begin() + static_cast<std::ptrdiff_t>(blocks_.back().first);
+      unblocked_.insert(unblocked_.end(), first, blocked_.end());
+      blocked_.erase(first, blocked_.end());
+      blocks_.pop_back();
+    }
+  }
+
+  TSNode root_;
+  NodeReader reader_;
+  std::string_view source_;
+  NameSet names_;
+  std::vector<Caller> callers_;  // in preorder
+  // The callers whose subtree holds the current node, outermost first.
+  std::vector<OpenCaller> open_;
+  std::size_t open_with_aliases_ = 0;
+  // The open callers that take the current node's call sites: those without
+  // errors, whose call walk filters nothing, and those with errors that no
+  // function-like node between them and the current node shuts out.
+  std::vector<std::size_t> clean_;
+  std::vector<std::size_t> unblocked_;
+  std::vector<std::size_t> blocked_;  // the open callers with errors that are shut out
+  std::vector<Block> blocks_;         // outermost first
 };
-
-// Pass 2: the callers, in preorder. A "function_definition" whose whole
-// declarator is parenthesized is most often a statement the parser took for
-// one (a macro call followed by a block), so it is no caller.
-std::vector<NamedFunction> named_functions(TSNode root, std::string_view source) {
-  std::vector<NamedFunction> functions;
-  walk(root, [&](TSNode node) {
-    std::string_view kind = node_kind(node);
-    if (!is_function_kind(kind)) return;
-    if (kind == "function_definition" && has_parenthesized_declarator(node)) return;
-    if (std::optional<std::string> name = get_function_name(node, source)) {
-      functions.push_back({node, std::move(*name)});
-    }
-  });
-  return functions;
-}
 
 }  // namespace
 
@@ -274,36 +577,30 @@ std::optional<std::string_view> rhs_target_function_name(TSNode node, std::strin
 
 PointerAliases collect_pointer_aliases(TSNode caller, std::string_view source) {
   PointerAliases aliases;
-  TreeCursor children(caller);
-  walk(caller, [&](TSNode node) {
-    std::string_view kind = node_kind(node);
-    if (kind == "declaration") {
-      children.reset(node);
-      TSTreeCursor* c = children.get();
-      if (!ts_tree_cursor_goto_first_child(c)) return;
-      do {
-        TSNode init = ts_tree_cursor_current_node(c);
-        if (!has_kind(init, "init_declarator")) continue;
-        TSNode declarator = child_by_field(init, "declarator");
-        if (ts_node_is_null(declarator) || !declarator_is_function_pointer(declarator)) continue;
-        Text name = extract_innermost_identifier(declarator, source);
-        if (!name) continue;
-        TSNode value = child_by_field(init, "value");
-        if (ts_node_is_null(value)) continue;
-        if (Text target = rhs_target_function_name(value, source)) {
-          aliases.insert_or_assign(*name, *target);
+  NodeReader reader(GrammarRules::of(ts_node_language(caller)), source, caller);
+  TreeCursor cursor(caller);
+  walk_preorder(caller, cursor, [&](TSNode node, uint32_t) {
+    switch (reader.rules().traits(node).role) {
+      case Role::Declaration:
+        reader.pointer_initialisations(node, [&](std::string_view variable,
+                                                 std::string_view target) {
+          aliases.insert_or_assign(variable, target);
+        });
+        break;
+      case Role::Assignment:
+        if (aliases.empty()) break;
+        if (auto assigned = reader.assigned_variable(node)) {
+          auto alias = aliases.find(assigned->first);
+          if (alias == aliases.end()) break;
+          if (Text target = rhs_target_function_name(assigned->second, source)) {
+            alias->second = *target;
+          }
         }
-      } while (ts_tree_cursor_goto_next_sibling(c));
-    } else if (kind == "assignment_expression") {
-      TSNode left = child_by_field(node, "left");
-      TSNode right = child_by_field(node, "right");
-      if (ts_node_is_null(left) || ts_node_is_null(right) || !has_kind(left, "identifier")) return;
-      Text name = node_text(left, source);
-      if (!name) return;
-      auto alias = aliases.find(*name);
-      if (alias == aliases.end()) return;
-      if (Text target = rhs_target_function_name(right, source)) alias->second = *target;
+        break;
+      default:
+        break;
     }
+    return Walk::Descend;
   });
   return aliases;
 }
@@ -311,37 +608,30 @@ PointerAliases collect_pointer_aliases(TSNode caller, std::string_view source) {
 std::vector<std::string_view> collect_call_names(TSNode caller, std::string_view source,
                                                  const PointerAliases& pointer_aliases) {
   std::vector<std::string_view> callees;
+  NodeReader reader(GrammarRules::of(ts_node_language(caller)), source, caller);
   const bool has_error = ts_node_has_error(caller);
-  std::vector<TSNode> stack{caller};
   TreeCursor cursor(caller);
-  TreeCursor scratch(caller);
-  while (!stack.empty()) {
-    TSNode node = stack.back();
-    stack.pop_back();
-    if (Text callee = callee_of(node, source, pointer_aliases, scratch)) {
-      callees.push_back(*callee);
+  walk_preorder(caller, cursor, [&](TSNode node, uint32_t depth) {
+    const KindTraits& traits = reader.rules().traits(node);
+    if (traits.role == Role::Function && depth > 0 && has_error) {
+      const bool parenthesized =
+          traits.function_definition && reader.has_parenthesized_declarator(node);
+      std::optional<std::string> name;
+      if (traits.function_definition && !parenthesized) name = get_function_name(node, source);
+      if (!walked_despite_error(traits, parenthesized, name)) return Walk::Skip;
     }
-    std::size_t first = stack.size();
-    push_children_reversed(node, stack, cursor);
-    if (has_error) {
-      auto pushed = stack.begin() + static_cast<std::ptrdiff_t>(first);
-      auto left_out = [&](TSNode child) { return !walked_despite_error(child, source); };
-      stack.erase(std::remove_if(pushed, stack.end(), left_out), stack.end());
+    if (traits.role == Role::CallSite) {
+      if (std::optional<CallSite> site = reader.call_site(node, traits)) {
+        callees.push_back(resolved(*site, pointer_aliases));
+      }
     }
-  }
+    return Walk::Descend;
+  });
   return callees;
 }
 
 std::vector<CallEdge> call_edges(TSNode root, std::string_view source) {
-  const NameSet names = defined_names(root, source);
-  std::vector<CallEdge> edges;
-  for (const NamedFunction& caller : named_functions(root, source)) {
-    PointerAliases aliases = collect_pointer_aliases(caller.node, source);
-    for (std::string_view callee : collect_call_names(caller.node, source, aliases)) {
-      edges.push_back({caller.name, std::string(callee), !names.contains(callee)});
-    }
-  }
-  return edges;
+  return CallGraphWalk(root, source).edges();
 }
 
 }  // namespace tessik::calls

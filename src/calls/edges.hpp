@@ -22,7 +22,8 @@ struct CallEdge {
 
 // Every edge of the tree: grouped by caller, callers in preorder, each
 // caller's call sites in walk order; nothing merged. Never fails. `source` is
-// the text `root`'s tree was parsed from.
+// the text `root`'s tree was parsed from. One walk of the tree gives what
+// collect_pointer_aliases and collect_call_names give each caller.
 std::vector<CallEdge> call_edges(TSNode root, std::string_view source);
 
 // Function-pointer variable name -> the function it was last set to, within

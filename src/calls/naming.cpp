@@ -168,23 +168,37 @@ Name get_name_from_assignment_context(TSNode node, std::string_view source) {
   return std::nullopt;
 }
 
+// The position of `node` among the named children of `parent`, or none.
+// One pass with a cursor: looking each position up by index would cost a scan
+// per position, cubic over a long multiple assignment of functions.
+std::optional<uint32_t> named_child_position(TSNode parent, TSNode node) {
+  const uint32_t count = ts_node_named_child_count(parent);
+  if (count == 0) return std::nullopt;
+  TreeCursor cursor(parent);
+  if (!ts_tree_cursor_goto_first_child(cursor.get())) return std::nullopt;
+  uint32_t position = 0;
+  do {
+    TSNode child = ts_tree_cursor_current_node(cursor.get());
+    if (!ts_node_is_named(child)) continue;
+    if (ts_node_eq(child, node)) return position;
+    if (++position == count) break;
+  } while (ts_tree_cursor_goto_next_sibling(cursor.get()));
+  return std::nullopt;
+}
+
 // Lua: the variable at the function's position in `a, b = f, function() end`.
 Name get_lua_assignment_name(TSNode node, TSNode expression_list, std::string_view source) {
-  uint32_t count = ts_node_named_child_count(expression_list);
-  uint32_t position = 0;
-  while (position < count && !ts_node_eq(ts_node_named_child(expression_list, position), node)) {
-    ++position;
-  }
-  if (position == count) return std::nullopt;
+  std::optional<uint32_t> position = named_child_position(expression_list, node);
+  if (!position) return std::nullopt;
   TSNode assignment = ts_node_parent(expression_list);
   if (ts_node_is_null(assignment) || node_kind(assignment) != "assignment_statement") {
     return std::nullopt;
   }
   TSNode variables = first_child_of_kind(assignment, "variable_list");
-  if (ts_node_is_null(variables) || ts_node_named_child_count(variables) <= position) {
+  if (ts_node_is_null(variables) || ts_node_named_child_count(variables) <= *position) {
     return std::nullopt;
   }
-  TSNode variable = ts_node_named_child(variables, position);
+  TSNode variable = ts_node_named_child(variables, *position);
   if (node_kind(variable) != "identifier") return std::nullopt;
   return text_of(variable, source);
 }

@@ -3,9 +3,13 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "calls/edges.hpp"
+#include "calls/naming.hpp"
+#include "query/search.hpp"
+#include "registry/grammars.hpp"
 #include "support.hpp"
 
 namespace tessik::calls {
@@ -92,6 +96,80 @@ TEST(CallEdges, TextsThatAreNotValidUtf8CountAsAbsent) {
   std::string source = "function f() { a/*\xff*/.b(); c(); }\nconst o = { '\xff': () => d() };";
   Tree tree = parse("javascript", source);
   EXPECT_EQ(plain(call_edges(tree.root(), source)), (std::vector<Edge>{{"f", "c", true}}));
+}
+
+// call_edges does all its work in one walk of the tree. Its edges must be
+// those of the walks it stands for: the callers (named function-like nodes
+// but for parenthesized "function_definition" declarators) in preorder, each
+// with collect_call_names over its own collect_pointer_aliases, a callee
+// external when no function-like node or macro of the file bears its text.
+std::vector<Edge> per_caller_edges(TSNode root, std::string_view source) {
+  std::unordered_set<std::string> names;
+  std::vector<std::pair<TSNode, std::string>> callers;
+  for (TSNode node : find_descendants(root, [](TSNode) { return true; })) {
+    std::string_view kind = node_kind(node);
+    if (kind == "preproc_function_def" || kind == "preproc_def") {
+      TSNode name = child_by_field(node, "name");
+      if (!ts_node_is_null(name) && node_text(name, source)) names.emplace(*node_text(name, source));
+    }
+    if (!is_function_kind(kind)) continue;
+    std::optional<std::string> name = get_function_name(node, source);
+    if (!name) continue;
+    names.insert(*name);
+    TSNode declarator = child_by_field(node, "declarator");
+    if (kind == "function_definition" && !ts_node_is_null(declarator) &&
+        has_kind(declarator, "parenthesized_declarator")) {
+      continue;
+    }
+    callers.emplace_back(node, *name);
+  }
+  std::vector<Edge> edges;
+  for (const auto& [node, name] : callers) {
+    PointerAliases aliases = collect_pointer_aliases(node, source);
+    for (std::string_view callee : collect_call_names(node, source, aliases)) {
+      edges.push_back({name, std::string(callee), !names.contains(std::string(callee))});
+    }
+  }
+  return edges;
+}
+
+// Nested callers with and without errors, aliases set in nested callers,
+// misparsed definitions and macros; each source is read by every grammar, so
+// most trees hold errors in many places.
+const char* const kCrossCheckSources[] = {
+    "void h(int); void g(int);\n"
+    "void f(void) { void (*fp)(int) = &h; fp(1);\n"
+    "  void k(void) { void (*q)(int) = (void (*)(int))h, (*r)(int) = q; q(3); r(4); q = *g; }\n"
+    "  fp(5); fp = g; fp = f(); }\n"
+    "int b(void) { void (*fp)(int) = g; if (x { fp(1); } int (w)(void) { fp(2); } }\n"
+    "#define M(x) f(x)\n#define N 1\n"
+    "int main() { M(1); N(); MACRO(a) { b(); } if (c) { d(); } }\n",
+    "function outer() { function inner() { x(); } y(); const a = () => { z(); };\n"
+    "  return { k: function() { w(); }, m() { v(); } }; }\n"
+    "outer(); (( function broken() { q(); function deeper() { r(); } }\n",
+    "def f():\n    def g():\n        h()\n    g()\n    return lambda: f()\n"
+    "class C:\n    def m(self): self.m()\ndef broken(:\n    x()\n    def inner(): y()\n",
+    "package p\nfunc F() { g := func() { g() }; g(); fmt.Println(1) }\n"
+    "func (r T) M() { r.M( }\nfn r() { s(); t::u(); self.v(); }\n",
+    "class C { C() { init(); } void m() { n(); new D<E>(); int L() => L(); } }\n"
+    "fun f() { g(); h<Int>(1) { it } }\nfunc s() { t() }\n"
+    "local a, b = 1, function() c() end\nfunction d.e:f() g() end\n"
+    "program main\n  call s()\ncontains\n  subroutine s()\n    x = f(1)\n  end subroutine s\n"
+    "end program main\nprocedure P is begin Q; end P;\n",
+};
+
+TEST(CallEdges, OneWalkGivesTheEdgesOfThePerCallerWalks) {
+  std::size_t compared = 0;
+  for (const GrammarEntry& grammar : grammars()) {
+    for (std::string_view source : kCrossCheckSources) {
+      SCOPED_TRACE(std::string(grammar.key) + ": " + std::string(source.substr(0, 40)));
+      Tree tree = parse(grammar.key, source);
+      std::vector<Edge> expected = per_caller_edges(tree.root(), source);
+      ASSERT_EQ(plain(call_edges(tree.root(), source)), expected);
+      compared += expected.size();
+    }
+  }
+  EXPECT_GT(compared, 100u);
 }
 
 }  // namespace

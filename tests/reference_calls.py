@@ -1,6 +1,7 @@
 """Call edges in pure Python over py-tree-sitter: the same analysis as
-`tessik.call_edges`, written separately from the module's C++ so that the
-benchmark compares speed on equal work and can check that the results agree.
+`tessik.call_edges`, written separately from the module's C++. The
+differential test (test_calls_reference.py) checks that the two agree; the
+benchmark (bench/bench.py) compares their speed on equal work.
 """
 
 FUNCTION_KINDS = frozenset(
