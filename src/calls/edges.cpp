@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -152,12 +153,12 @@ bool has_parenthesized_declarator(TSNode node) {
 // they are left out, but for "function_definition" nodes that look like
 // statements it mistook for definitions: a parenthesized declarator, or a
 // keyword for a name.
-bool walked_despite_error(TSNode child, std::string_view source) {
+bool walked_despite_error(TSNode child, TSNode parent, std::string_view source) {
   std::string_view kind = node_kind(child);
   if (!is_function_kind(kind)) return true;
   if (kind != "function_definition") return false;
   if (has_parenthesized_declarator(child)) return true;
-  std::optional<std::string> name = get_function_name(child, source);
+  std::optional<std::string> name = get_function_name(child, std::span(&parent, 1), source);
   return name && is_one_of(std::string_view(*name), kMisparseKeywords);
 }
 
@@ -182,13 +183,25 @@ struct StringHash {
 };
 using NameSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
 
+// Preorder walk over the whole tree of `root`, `visit` called on each node
+// with its ancestors, which naming an anonymous function reads.
+template <class Visit>
+void walk_with_ancestors(TSNode root, Visit&& visit) {
+  TreeCursor cursor(root);
+  AncestorPath path;
+  walk_preorder(root, cursor, [&](TSNode node, uint32_t depth) {
+    visit(node, path.enter(node, depth));
+    return Walk::Descend;
+  });
+}
+
 // Pass 1: every name a call could reach inside the file.
 NameSet defined_names(TSNode root, std::string_view source) {
   NameSet names;
-  walk(root, [&](TSNode node) {
+  walk_with_ancestors(root, [&](TSNode node, std::span<const TSNode> ancestors) {
     std::string_view kind = node_kind(node);
     if (is_function_kind(kind)) {
-      if (std::optional<std::string> name = get_function_name(node, source)) {
+      if (std::optional<std::string> name = get_function_name(node, ancestors, source)) {
         names.insert(std::move(*name));
       }
     } else if (kind == "preproc_function_def" || kind == "preproc_def") {
@@ -208,11 +221,11 @@ struct NamedFunction {
 // one (a macro call followed by a block), so it is no caller.
 std::vector<NamedFunction> named_functions(TSNode root, std::string_view source) {
   std::vector<NamedFunction> functions;
-  walk(root, [&](TSNode node) {
+  walk_with_ancestors(root, [&](TSNode node, std::span<const TSNode> ancestors) {
     std::string_view kind = node_kind(node);
     if (!is_function_kind(kind)) return;
     if (kind == "function_definition" && has_parenthesized_declarator(node)) return;
-    if (std::optional<std::string> name = get_function_name(node, source)) {
+    if (std::optional<std::string> name = get_function_name(node, ancestors, source)) {
       functions.push_back({node, std::move(*name)});
     }
   });
@@ -325,7 +338,7 @@ std::vector<std::string_view> collect_call_names(TSNode caller, std::string_view
     push_children_reversed(node, stack, cursor);
     if (has_error) {
       auto pushed = stack.begin() + static_cast<std::ptrdiff_t>(first);
-      auto left_out = [&](TSNode child) { return !walked_despite_error(child, source); };
+      auto left_out = [&](TSNode child) { return !walked_despite_error(child, node, source); };
       stack.erase(std::remove_if(pushed, stack.end(), left_out), stack.end());
     }
   }

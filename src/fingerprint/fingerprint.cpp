@@ -1,5 +1,7 @@
 #include "fingerprint/fingerprint.hpp"
 
+#include <span>
+
 #include "calls/naming.hpp"
 #include "fingerprint/siphash.hpp"
 #include "query/node.hpp"
@@ -19,8 +21,10 @@ class SubtreeHasher {
  public:
   explicit SubtreeHasher(TSNode any) : cursor_(any) {}
 
-  std::optional<Fingerprint> fingerprint(TSNode candidate, std::string_view source,
-                                         std::uint64_t min_nodes) {
+  // `ancestors` are those of `candidate` that the caller's walk knows, for
+  // its name.
+  std::optional<Fingerprint> fingerprint(TSNode candidate, std::span<const TSNode> ancestors,
+                                         std::string_view source, std::uint64_t min_nodes) {
     SipHash hash(kSipHash13);
     std::uint64_t count = 0;
     stack_.clear();
@@ -41,7 +45,7 @@ class SubtreeHasher {
     TSPoint start = ts_node_start_point(candidate);
     TSPoint end = ts_node_end_point(candidate);
     return Fingerprint{
-        .name = calls::get_function_name(candidate, source),
+        .name = calls::get_function_name(candidate, ancestors, source),
         .kind = node_kind(candidate),
         .hash = hash.finish(),
         .node_count = count,
@@ -75,21 +79,24 @@ class SubtreeHasher {
 
 std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view source,
                                                std::uint64_t min_nodes) {
-  std::vector<TSNode> candidates =
-      find_descendants(root, [](TSNode node) { return calls::is_function_kind(node_kind(node)); });
   std::vector<Fingerprint> records;
   SubtreeHasher hasher(root);
-  for (TSNode candidate : candidates) {
-    if (std::optional<Fingerprint> record = hasher.fingerprint(candidate, source, min_nodes)) {
+  TreeCursor cursor(root);
+  AncestorPath path;
+  walk_preorder(root, cursor, [&](TSNode node, uint32_t depth) {
+    std::span<const TSNode> ancestors = path.enter(node, depth);
+    if (!calls::is_function_kind(node_kind(node))) return Walk::Descend;
+    if (std::optional<Fingerprint> record = hasher.fingerprint(node, ancestors, source, min_nodes)) {
       records.push_back(std::move(*record));
     }
-  }
+    return Walk::Descend;
+  });
   return records;
 }
 
 std::optional<Fingerprint> fingerprint_node(TSNode node, std::string_view source,
                                             std::uint64_t min_nodes) {
-  return SubtreeHasher(node).fingerprint(node, source, min_nodes);
+  return SubtreeHasher(node).fingerprint(node, {}, source, min_nodes);
 }
 
 }  // namespace tessik::fingerprint
