@@ -1,16 +1,22 @@
-"""Robustness of the module on hostile input: deep nesting on the default
-stack."""
+"""Robustness of the module on hostile input and in long-running processes:
+deep nesting on the default stack, memory and reference counts over many
+calls, and the 4 GiB source limit."""
 
+import gc
 import json
+import os
 import resource
 import subprocess
 import sys
 import textwrap
+import types
 from typing import NamedTuple
 
 import pytest
 
 import tessik
+
+SANITIZED = "libasan" in os.environ.get("LD_PRELOAD", "")
 
 # --- deep nesting -------------------------------------------------------------
 
@@ -148,3 +154,206 @@ def test_deep_nesting_completes_on_the_default_stack(deep_runs, name):
     out, err = process.communicate(timeout=120)
     assert process.returncode == 0, err[-2000:]
     assert json.loads(out) == DEEP_CASES[name].expected
+
+
+# --- memory and reference counts over many calls ----------------------------
+
+MID_SIZE_C = textwrap.dedent(
+    """\
+    #include <stdio.h>
+    #include <stdlib.h>
+    #include "config.h"
+    #include "util/strings.h"
+
+    #define MAX_ITEMS 64
+    #define SQUARE(x) ((x) * (x))
+
+    // tools:suppress lint:unused-macro
+    #define UNUSED(x) (void)(x)
+
+    struct item {
+        int key;
+        const char *name;
+    };
+
+    static int compare(const void *a, const void *b);
+    static void report(const struct item *items, int count);
+
+    static int compare(const void *a, const void *b) {
+        const struct item *left = a;
+        const struct item *right = b;
+        if (left->key < right->key) return -1;
+        if (left->key > right->key) return 1;
+        return 0;
+    }
+
+    static int checksum(const struct item *items, int count) {
+        int total = 0;
+        for (int i = 0; i < count; i++) {
+            if (items[i].name == NULL) continue;
+            total += SQUARE(items[i].key);
+            while (total > 1000000) {
+                total -= 1000000;
+                if (total < 0) break;
+            }
+        }
+        do {
+            total ^= total >> 3;
+        } while (total > 4096);
+        return total;
+    }
+
+    // tools:off format, lint
+    static void report(const struct item *items, int count) {
+        for (int i = 0; i < count; i++) printf("%d %s\\n", items[i].key, items[i].name);
+        fflush(stdout);
+    }
+    // tools:on
+
+    int run(int argc, char **argv) {
+        struct item items[MAX_ITEMS];
+        int (*order)(const void *, const void *) = &compare;
+        int count = 0;
+        for (int i = 1; i < argc && count < MAX_ITEMS; i++) {
+            items[count].key = atoi(argv[i]);
+            items[count].name = string_copy(argv[i]);
+            count++;
+        }
+        qsort(items, count, sizeof items[0], order);
+        report(items, count);
+        // tools:suppress lint:magic-number HASH:abc123 JUSTIFICATION:exit code
+        if (checksum(items, count) == 42) {
+            return 3;
+        } else if (count == 0) {
+            fprintf(stderr, "no items\\n");
+            return 1;
+        }
+        for (int i = 0; i < count; i++) free((void *)items[i].name);
+        return order(&items[0], &items[0]);
+    }
+
+    int main(int argc, char **argv) {
+        UNUSED(config_version());
+        switch (run(argc, argv)) {
+            case 0: return 0;
+            default: return 1;
+        }
+    }
+    """
+)
+
+
+def _attributes(cls):
+    return [name for name, value in vars(cls).items()
+            if isinstance(value, types.GetSetDescriptorType)]
+
+
+CLASSES = ["LanguageInfo", "CallEdge", "BasicBlock", "FunctionCfg", "Fingerprint",
+           "Suppression", "IgnoredRegion"]
+ATTRIBUTES = {getattr(tessik, name): _attributes(getattr(tessik, name)) for name in CLASSES}
+
+
+def read_everything(value):
+    """Reads every attribute of every result object inside `value`."""
+    attributes = ATTRIBUTES.get(type(value))
+    if attributes is not None:
+        for name in attributes:
+            read_everything(getattr(value, name))
+    elif isinstance(value, (list, tuple)):
+        for item in value:
+            read_everything(item)
+
+
+SOURCE_BYTES = MID_SIZE_C.encode()
+CALLS = [
+    lambda: tessik.languages(),
+    lambda: tessik.supported_languages_report(),
+    lambda: tessik.call_edges("c", MID_SIZE_C),
+    lambda: tessik.import_sources("c", SOURCE_BYTES),
+    lambda: tessik.function_cfg("c", MID_SIZE_C, "run"),
+    lambda: tessik.function_fingerprints("c", MID_SIZE_C, 0),
+    lambda: tessik.suppressions("c", MID_SIZE_C),
+    lambda: tessik.ignored_regions("c", MID_SIZE_C),
+]
+# The failure paths release what they made too.
+FAILING_CALLS = [
+    (ValueError, lambda: tessik.call_edges("klingon", MID_SIZE_C)),
+    (ValueError, lambda: tessik.suppressions("tsx", MID_SIZE_C)),
+    (TypeError, lambda: tessik.import_sources("c", MID_SIZE_C)),
+    (TypeError, lambda: tessik.function_cfg("c", MID_SIZE_C)),
+    (OverflowError, lambda: tessik.function_fingerprints("c", MID_SIZE_C, -1)),
+]
+
+
+def run_calls(rounds):
+    for _ in range(rounds):
+        for call in CALLS:
+            read_everything(call())
+        for error, call in FAILING_CALLS:
+            try:
+                call()
+            except error:
+                pass
+
+
+def resident_bytes():
+    with open("/proc/self/statm") as statm:
+        return int(statm.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+def reference_counts():
+    shared = [None, True, False, *(getattr(tessik, name) for name in CLASSES)]
+    return [sys.getrefcount(value) for value in shared]
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator holds freed memory back")
+def test_many_calls_keep_memory_and_reference_counts_flat():
+    results = [call() for call in CALLS]
+    assert all(results[2:6]), "every analysis finds something in the source"
+    assert len(results[6]) == 2 and len(results[7]) == 1
+    del results
+
+    run_calls(300)  # warm-up: caches, free lists and arenas settle
+    gc.collect()
+    before = resident_bytes(), sys.getallocatedblocks(), reference_counts()
+    run_calls(10_000)
+    gc.collect()
+    after = resident_bytes(), sys.getallocatedblocks(), reference_counts()
+
+    # A fault of the module repeats with every call: 10,000 times over. The
+    # interpreter's own caches move the counts by a few hundred at most.
+    assert after[0] - before[0] < 1 << 20, "resident memory grew"
+    assert after[1] - before[1] < 1_000, "Python objects were left behind"
+    moved = [a - b for a, b in zip(after[2], before[2])]
+    assert all(abs(change) < 1_000 for change in moved), (
+        f"reference counts of None, True, False and the result classes moved: {moved}")
+
+
+# --- the 4 GiB source limit ---------------------------------------------------
+
+
+def available_memory():
+    with open("/proc/meminfo") as meminfo:
+        for line in meminfo:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+FOUR_GIB = 1 << 32
+TOO_LARGE = "^source too large: 4294967296 bytes; "
+
+
+@pytest.mark.skipif(available_memory() < 12 << 30, reason="needs 12 GiB of available memory")
+def test_sources_of_4_gib_are_refused():
+    text = "a" * FOUR_GIB  # ASCII: its UTF-8 is the string's own buffer
+    with pytest.raises(ValueError, match=TOO_LARGE):
+        tessik.call_edges("c", text)
+    with pytest.raises(ValueError, match=TOO_LARGE):
+        tessik.function_cfg("c", text, "f")
+    with pytest.raises(ValueError, match=TOO_LARGE):
+        tessik.function_fingerprints("c", text, 0)
+    del text
+    data = bytes(FOUR_GIB)  # zeroed pages that are never touched
+    with pytest.raises(ValueError, match=TOO_LARGE):
+        tessik.import_sources("c", data)
