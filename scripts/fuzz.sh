@@ -38,4 +38,4 @@ if [ "$status" -ne 0 ]; then
   echo "fuzzing failed ($status): the input is in build/fuzz/artifacts" >&2
   exit "$status"
 fi
-grep -E "^(#[0-9]+[[:space:]]+(INITED|pulse|DONE)|Done |stat::)" build/fuzz/fuzz.log | tail -n 12
+grep -E "^(#[0-9]+([[:space:]]+(INITED|pulse|DONE)|:)|Done |stat::|INFO: exiting)" build/fuzz/fuzz.log | tail -n 12

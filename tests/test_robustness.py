@@ -33,10 +33,6 @@ class Deep(NamedTuple):
     expected: object
 
 
-def nested(prefix, opening, middle, closing, suffix, depth):
-    return prefix + opening * depth + middle + closing * depth + suffix
-
-
 # Callers nested in callers (call_edges) and candidates nested in candidates
 # (fingerprints) are walked again for every enclosing one, a cost that grows
 # with the square of the depth by design: those two get 200,000 levels of
