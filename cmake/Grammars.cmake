@@ -1,5 +1,6 @@
 # Static libraries of the tree-sitter runtime and the 17 grammars, compiled
 # from the vendored crates. They are third-party C: no warnings of ours apply.
+# TESSIK_VENDOR_COMPILE_OPTIONS, when set, adds options for these objects only.
 # Their objects depend only on the vendored sources, so rebuilding our own code
 # never recompiles them (and ccache, when present, keeps them across clones).
 
@@ -9,7 +10,7 @@ add_library(ts_runtime STATIC "${_v}/tree-sitter/src/lib.c")
 target_include_directories(ts_runtime SYSTEM PUBLIC "${_v}/tree-sitter/include"
                            PRIVATE "${_v}/tree-sitter/src")
 target_compile_definitions(ts_runtime PRIVATE _POSIX_C_SOURCE=200112L _DEFAULT_SOURCE)
-target_compile_options(ts_runtime PRIVATE -w)
+target_compile_options(ts_runtime PRIVATE -w ${TESSIK_VENDOR_COMPILE_OPTIONS})
 
 # key | grammar source directory inside the vendor folder
 set(TESSIK_GRAMMARS
@@ -42,6 +43,6 @@ foreach(_row IN LISTS TESSIK_GRAMMARS)
   endif()
   add_library(ts_grammar_${_key} STATIC ${_srcs})
   target_include_directories(ts_grammar_${_key} PRIVATE "${_v}/${_dir}")
-  target_compile_options(ts_grammar_${_key} PRIVATE -w)
+  target_compile_options(ts_grammar_${_key} PRIVATE -w ${TESSIK_VENDOR_COMPILE_OPTIONS})
   target_link_libraries(ts_grammars INTERFACE ts_grammar_${_key})
 endforeach()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
@@ -417,11 +418,12 @@ class CallGraphWalk {
 
   Walk visit(TSNode node, uint32_t depth) {
     const KindTraits& traits = reader_.rules().traits(node);
+    std::span<const TSNode> ancestors = path_.enter(node, depth);
     switch (traits.role) {
       case Role::Other:
         break;
       case Role::Function:
-        enter_function(node, traits, depth);
+        enter_function(node, ancestors, traits, depth);
         break;
       case Role::MacroDefinition:
         if (Text name = text_of(reader_.rules().child(node, Field::Name), source_)) {
@@ -453,8 +455,11 @@ class CallGraphWalk {
     return Walk::Descend;
   }
 
-  void enter_function(TSNode node, const KindTraits& traits, uint32_t depth) {
-    std::optional<std::string> name = get_function_name(node, source_);
+  void enter_function(TSNode node, std::span<const TSNode> ancestors, const KindTraits& traits,
+                      uint32_t depth) {
+    // Named from the ancestors the walk keeps: tree-sitter's own parent lookup
+    // descends from the root, which would cost the square of the nesting.
+    std::optional<std::string> name = get_function_name(node, ancestors, source_);
     const bool parenthesized =
         traits.function_definition && reader_.has_parenthesized_declarator(node);
     // The child filter of the enclosing callers' call walks: a caller's own
@@ -508,6 +513,7 @@ class CallGraphWalk {
   TSNode root_;
   NodeReader reader_;
   std::string_view source_;
+  AncestorPath path_;  // from the root down to the current node
   NameSet names_;
   std::vector<Caller> callers_;  // in preorder
   // The callers whose subtree holds the current node, outermost first.

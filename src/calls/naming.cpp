@@ -156,9 +156,31 @@ Name get_c_name(TSNode node, std::string_view source) {
                            [&](TSNode child) { return get_declarator_name(child, source); });
 }
 
+// The ancestors of the node being named: those the caller's walk knows, then
+// tree-sitter's lookup above them, taken only when a rule reads that far up.
+class Ancestors {
+ public:
+  Ancestors(TSNode node, std::span<const TSNode> known) noexcept : node_(node), known_(known) {}
+
+  // The ancestor `generation` levels up (1: the parent), or a null node.
+  TSNode up(std::size_t generation) const noexcept {
+    if (generation <= known_.size()) return known_[known_.size() - generation];
+    TSNode ancestor = known_.empty() ? node_ : known_.front();
+    for (std::size_t level = known_.size(); level < generation; ++level) {
+      if (ts_node_is_null(ancestor)) break;
+      ancestor = ts_node_parent(ancestor);
+    }
+    return ancestor;
+  }
+
+ private:
+  TSNode node_;
+  std::span<const TSNode> known_;
+};
+
 // The name an anonymous function takes from the node it is the value of.
-Name get_name_from_assignment_context(TSNode node, std::string_view source) {
-  TSNode parent = ts_node_parent(node);
+Name get_name_from_assignment_context(const Ancestors& ancestors, std::string_view source) {
+  TSNode parent = ancestors.up(1);
   if (ts_node_is_null(parent)) return std::nullopt;
   std::string_view kind = node_kind(parent);
   if (kind == "pair") return text_of(child_by_field(parent, "key"), source);
@@ -187,10 +209,11 @@ std::optional<uint32_t> named_child_position(TSNode parent, TSNode node) {
 }
 
 // Lua: the variable at the function's position in `a, b = f, function() end`.
-Name get_lua_assignment_name(TSNode node, TSNode expression_list, std::string_view source) {
+Name get_lua_assignment_name(TSNode node, TSNode expression_list, const Ancestors& ancestors,
+                             std::string_view source) {
   std::optional<uint32_t> position = named_child_position(expression_list, node);
   if (!position) return std::nullopt;
-  TSNode assignment = ts_node_parent(expression_list);
+  TSNode assignment = ancestors.up(2);
   if (ts_node_is_null(assignment) || node_kind(assignment) != "assignment_statement") {
     return std::nullopt;
   }
@@ -203,14 +226,15 @@ Name get_lua_assignment_name(TSNode node, TSNode expression_list, std::string_vi
   return text_of(variable, source);
 }
 
-Name function_definition_name(TSNode node, std::string_view source) {
+Name function_definition_name(TSNode node, const Ancestors& ancestors,
+                              std::string_view source) {
   if (Name name = name_field(node, source)) return name;
   if (Name name = get_c_name(node, source)) return name;
-  TSNode parent = ts_node_parent(node);
+  TSNode parent = ancestors.up(1);
   if (ts_node_is_null(parent)) return std::nullopt;
   std::string_view kind = node_kind(parent);
   if (kind == "field") return text_of(first_named_child_of_kind(parent, "identifier"), source);
-  if (kind == "expression_list") return get_lua_assignment_name(node, parent, source);
+  if (kind == "expression_list") return get_lua_assignment_name(node, parent, ancestors, source);
   return std::nullopt;
 }
 
@@ -242,6 +266,12 @@ const KindSet& function_kinds(const TSLanguage* language) {
 }
 
 std::optional<std::string> get_function_name(TSNode node, std::string_view source) {
+  return get_function_name(node, {}, source);
+}
+
+std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> known_ancestors,
+                                             std::string_view source) {
+  const Ancestors ancestors(node, known_ancestors);
   std::string_view kind = node_kind(node);
   if (kind == "program") return program_name(node, source);
   if (kind == "function") return name_in_child(node, "function_statement", source);
@@ -261,16 +291,16 @@ std::optional<std::string> get_function_name(TSNode node, std::string_view sourc
       kind == "local_function_statement" || kind == "generator_function_declaration") {
     return name_field(node, source);
   }
-  if (kind == "arrow_function") return get_name_from_assignment_context(node, source);
+  if (kind == "arrow_function") return get_name_from_assignment_context(ancestors, source);
   if (kind == "function_expression") {
     if (Name name = name_field(node, source)) return name;
-    return get_name_from_assignment_context(node, source);
+    return get_name_from_assignment_context(ancestors, source);
   }
   if (kind == "function_declaration") {
     if (Name name = name_field(node, source)) return name;
     return text_of(first_child_of_kind(node, "simple_identifier"), source);
   }
-  if (kind == "function_definition") return function_definition_name(node, source);
+  if (kind == "function_definition") return function_definition_name(node, ancestors, source);
   return get_c_name(node, source);
 }
 

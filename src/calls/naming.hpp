@@ -6,6 +6,7 @@
 #include <tree_sitter/api.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,5 +26,15 @@ const KindSet& function_kinds(const TSLanguage* language);
 // fails: a missing field, child or parent, or text that is not valid UTF-8,
 // gives none. `source` is the text the node's tree was parsed from.
 std::optional<std::string> get_function_name(TSNode node, std::string_view source);
+
+// The same name, for a walk that knows the node's ancestors: `ancestors` runs
+// from some node above `node` down to its parent (AncestorPath in
+// query/search.hpp keeps them). An anonymous function takes its name from its
+// parent or grandparent, and tree-sitter finds a parent only by descending
+// from the root again, at a cost that grows with the node's depth: a walk
+// that names every function through the other form pays the square of the
+// nesting depth. Ancestors above the given ones are still looked up.
+std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> ancestors,
+                                             std::string_view source);
 
 }  // namespace tessik::calls

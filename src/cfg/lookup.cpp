@@ -1,5 +1,6 @@
 #include "cfg/lookup.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,16 @@ std::optional<FunctionCfg> first_function_cfg(TSNode root, std::string_view sour
                                               std::string_view language_key,
                                               std::string_view name) {
   const KindSet& function_kinds = calls::function_kinds(ts_node_language(root));
-  std::vector<TSNode> candidates = find_descendants(root, [&](TSNode node) {
-    if (!function_kinds.contains(node)) return false;
-    std::optional<std::string> found = calls::get_function_name(node, source);
-    return found && *found == name;
+  std::vector<TSNode> candidates;
+  TreeCursor cursor(root);
+  AncestorPath path;
+  walk_preorder(root, cursor, [&](TSNode node, uint32_t depth) {
+    std::span<const TSNode> ancestors = path.enter(node, depth);
+    if (function_kinds.contains(node)) {
+      std::optional<std::string> found = calls::get_function_name(node, ancestors, source);
+      if (found && *found == name) candidates.push_back(node);
+    }
+    return Walk::Descend;
   });
   for (TSNode candidate : candidates) {
     if (std::optional<FunctionCfg> graph = build_function_cfg(candidate, language_key)) {

@@ -1,6 +1,9 @@
 #include "fingerprint/fingerprint.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "calls/naming.hpp"
@@ -31,12 +34,13 @@ void feed_return_type(SipHash& hash, TSNode candidate, std::string_view source) 
   }
 }
 
-Fingerprint record_of(TSNode candidate, std::string_view kind, const SipHash& hash,
-                      std::uint64_t count, std::string_view source) {
+// `ancestors` are those of `candidate` that the walk knows, nearest last.
+Fingerprint record_of(TSNode candidate, std::span<const TSNode> ancestors, std::string_view kind,
+                      const SipHash& hash, std::uint64_t count, std::string_view source) {
   TSPoint start = ts_node_start_point(candidate);
   TSPoint end = ts_node_end_point(candidate);
   return Fingerprint{
-      .name = calls::get_function_name(candidate, source),
+      .name = calls::get_function_name(candidate, ancestors, source),
       .kind = kind,
       .hash = hash.finish(),
       .node_count = count,
@@ -79,6 +83,11 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
   // every candidate, nested ones included, each with a state of its own.
   struct Open {
     TSNode node;
+    // Its grandparent and parent (as many as there are): naming reads no
+    // further up, and tree-sitter's own parent lookup would descend from the
+    // root again, at a cost that grows with the depth.
+    std::array<TSNode, 2> above;
+    std::size_t above_count;
     std::string_view kind;
     std::uint32_t depth;
     std::uint64_t first;  // preorder number of the candidate itself
@@ -89,14 +98,20 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
   std::vector<std::optional<Fingerprint>> slots;
   std::uint64_t visited = 0;
   StreamPiece piece;
+  AncestorPath path;
   TreeCursor cursor(root);
 
   walk_preorder(
       root, cursor,
       [&](TSNode node, std::uint32_t depth) {
+        std::span<const TSNode> ancestors = path.enter(node, depth);
         std::string_view kind = kinds.of(node);
         if (functions.contains(node)) {
-          open.push_back({node, kind, depth, visited, slots.size(), SipHash(kSipHash13)});
+          std::span<const TSNode> near = ancestors.last(std::min<std::size_t>(2, ancestors.size()));
+          Open candidate{node, {}, near.size(), kind, depth, visited, slots.size(),
+                         SipHash(kSipHash13)};
+          std::copy(near.begin(), near.end(), candidate.above.begin());
+          open.push_back(candidate);
           slots.emplace_back();
         }
         if (!open.empty()) {
@@ -113,7 +128,8 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
         std::uint64_t count = visited - done.first;
         if (count >= min_nodes) {
           feed_return_type(done.hash, done.node, source);
-          slots[done.slot] = record_of(done.node, done.kind, done.hash, count, source);
+          std::span<const TSNode> above(done.above.data(), done.above_count);
+          slots[done.slot] = record_of(done.node, above, done.kind, done.hash, count, source);
         }
         open.pop_back();
       });
@@ -139,7 +155,7 @@ std::optional<Fingerprint> fingerprint_node(TSNode node, std::string_view source
   });
   if (count < min_nodes) return std::nullopt;
   feed_return_type(hash, node, source);
-  return record_of(node, node_kind(node), hash, count, source);
+  return record_of(node, {}, node_kind(node), hash, count, source);
 }
 
 }  // namespace tessik::fingerprint

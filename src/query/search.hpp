@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,24 @@ template <class Visit>
 void walk_preorder(TSNode root, TreeCursor& cursor, Visit&& visit) {
   walk_preorder(root, cursor, std::forward<Visit>(visit), [](uint32_t) {});
 }
+
+// The ancestors of the node a walk_preorder visit is at, kept from the depths
+// the walk reports, so that a visitor can read a node's parent and grandparent
+// without ts_node_parent, which descends from the tree's root on every call.
+class AncestorPath {
+ public:
+  // Records `node`, visited at `depth`, and returns its ancestors from the
+  // walk's root down to its parent (empty for the root itself). The view
+  // holds until the next call.
+  std::span<const TSNode> enter(TSNode node, uint32_t depth) {
+    path_.resize(depth);
+    path_.push_back(node);
+    return std::span<const TSNode>(path_).first(depth);
+  }
+
+ private:
+  std::vector<TSNode> path_;
+};
 
 // Every node of the subtree of `root`, `root` included, for which `predicate`
 // holds, in preorder; matches are descended into.

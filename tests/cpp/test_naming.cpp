@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calls/naming.hpp"
@@ -45,6 +47,37 @@ TEST(IsFunctionKind, ExactlyTheTwentyKinds) {
 TEST(GetFunctionName, DeclaratorsNested100000DeepDoNotExhaustTheStack) {
   std::string source = test::nested("int ", "*", "f(void)", "", " { return 0; }", 100'000);
   EXPECT_EQ(functions_of("c", source), std::vector<std::string>{"function_definition:f"});
+}
+
+// The walks name every function from the ancestors they keep, which must give
+// the names tree-sitter's parent lookup gives, whether the walk knows every
+// ancestor or only the parent (the grandparent is then looked up).
+TEST(GetFunctionName, KnownAncestorsGiveTheSameNames) {
+  const std::pair<const char*, std::string> sources[] = {
+      {"javascript",
+       "const o = { k: () => 1, m() {}, 'q': function () {} };\nconst v = () => 2;\n"
+       "class K { f = () => 3; }\nrun(() => x => y => 4);"},
+      {"lua", "a, b = 1, function() end\nlocal t = { f = function() end }\n"
+              "x, y.z = function() end, function() end"},
+  };
+  for (const auto& [key, source] : sources) {
+    Tree tree = parse(key, source);
+    TreeCursor cursor(tree.root());
+    AncestorPath path;
+    int named = 0;
+    walk_preorder(tree.root(), cursor, [&](TSNode node, uint32_t depth) {
+      std::span<const TSNode> ancestors = path.enter(node, depth);
+      if (!is_function_kind(node_kind(node))) return Walk::Descend;
+      std::optional<std::string> looked_up = get_function_name(node, source);
+      EXPECT_EQ(get_function_name(node, ancestors, source), looked_up) << key;
+      if (!ancestors.empty()) {
+        EXPECT_EQ(get_function_name(node, ancestors.last(1), source), looked_up) << key;
+      }
+      named += looked_up.has_value();
+      return Walk::Descend;
+    });
+    EXPECT_GE(named, 2) << key;
+  }
 }
 
 // What call_edges cannot show: function-like nodes that are never callers
