@@ -171,40 +171,6 @@ class GrammarRules {
   std::array<TSFieldId, kFieldNames.size()> fields_{};
 };
 
-// walk_preorder, but a node's child count (one field read) tells when its
-// last child is done, so the cursor never makes the failed move past a last
-// child, which costs about as much as a successful one.
-template <class Visit, class Leave>
-void walk_counted(TSNode root, TreeCursor& cursor, std::vector<uint32_t>& siblings_left,
-                  Visit&& visit, Leave&& leave) {
-  cursor.reset(root);
-  siblings_left.clear();
-  TSTreeCursor* c = cursor.get();
-  uint32_t depth = 0;
-  for (;;) {
-    TSNode node = ts_tree_cursor_current_node(c);
-    Walk next = visit(node, depth);
-    if (next == Walk::Stop) return;
-    uint32_t count = next == Walk::Descend ? ts_node_child_count(node) : 0;
-    if (count > 0 && ts_tree_cursor_goto_first_child(c)) {
-      siblings_left.push_back(count - 1);
-      ++depth;
-      continue;
-    }
-    for (;;) {
-      leave(depth);
-      if (depth == 0) return;
-      if (siblings_left.back() > 0) {
-        --siblings_left.back();
-        if (ts_tree_cursor_goto_next_sibling(c)) break;
-      }
-      siblings_left.pop_back();
-      ts_tree_cursor_goto_parent(c);
-      --depth;
-    }
-  }
-}
-
 using Text = std::optional<std::string_view>;
 
 Text text_of(TSNode node, std::string_view source) {
@@ -378,9 +344,8 @@ class CallGraphWalk {
 
   std::vector<CallEdge> edges() {
     TreeCursor cursor(root_);
-    std::vector<uint32_t> siblings_left;
-    walk_counted(
-        root_, cursor, siblings_left,
+    walk_preorder(
+        root_, cursor,
         [this](TSNode node, uint32_t depth) { return visit(node, depth); },
         [this](uint32_t depth) { leave(depth); });
     std::size_t count = 0;

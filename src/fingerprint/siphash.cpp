@@ -29,7 +29,11 @@ inline void sip_round(State& v) noexcept {
 
 inline void compress_into(State& v, std::uint64_t block, int rounds) noexcept {
   v[3] ^= block;
-  for (int i = 0; i < rounds; ++i) sip_round(v);
+  if (rounds == 1) {
+    sip_round(v);  // SipHash-1-3, the fingerprints' hash: no loop to run
+  } else {
+    for (int i = 0; i < rounds; ++i) sip_round(v);
+  }
   v[0] ^= block;
 }
 

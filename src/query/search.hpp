@@ -54,11 +54,19 @@ template <class Visit, class Leave>
 void walk_preorder(TSNode root, TreeCursor& cursor, Visit&& visit, Leave&& leave) {
   cursor.reset(root);
   TSTreeCursor* c = cursor.get();
+  // The siblings still to come at each level below `root`: a node's child
+  // count (one field read) tells when its last child is done, so the cursor
+  // never makes the failed move past a last child, which costs about as much
+  // as a successful one.
+  std::vector<uint32_t> siblings_left;
   uint32_t depth = 0;
   for (;;) {
-    Walk next = visit(ts_tree_cursor_current_node(c), depth);
+    TSNode node = ts_tree_cursor_current_node(c);
+    Walk next = visit(node, depth);
     if (next == Walk::Stop) return;
-    if (next == Walk::Descend && ts_tree_cursor_goto_first_child(c)) {
+    uint32_t count = next == Walk::Descend ? ts_node_child_count(node) : 0;
+    if (count > 0 && ts_tree_cursor_goto_first_child(c)) {
+      siblings_left.push_back(count - 1);
       ++depth;
       continue;
     }
@@ -67,7 +75,11 @@ void walk_preorder(TSNode root, TreeCursor& cursor, Visit&& visit, Leave&& leave
     for (;;) {
       leave(depth);
       if (depth == 0) return;
-      if (ts_tree_cursor_goto_next_sibling(c)) break;
+      if (siblings_left.back() > 0) {
+        --siblings_left.back();
+        if (ts_tree_cursor_goto_next_sibling(c)) break;
+      }
+      siblings_left.pop_back();
       ts_tree_cursor_goto_parent(c);
       --depth;
     }
