@@ -15,7 +15,6 @@ It prints a Markdown table.
 """
 
 import argparse
-import importlib
 import json
 import pathlib
 import subprocess
@@ -27,17 +26,9 @@ sys.path.insert(0, str(ROOT / "tests"))
 
 import reference_calls  # noqa: E402
 import reference_fingerprint  # noqa: E402
+import reference_parsers  # noqa: E402
 import tessik  # noqa: E402
 
-GRAMMAR_MODULES = {
-    "c": ("tree_sitter_c", "language"),
-    "cpp": ("tree_sitter_cpp", "language"),
-    "python": ("tree_sitter_python", "language"),
-    "javascript": ("tree_sitter_javascript", "language"),
-    "go": ("tree_sitter_go", "language"),
-    "rust": ("tree_sitter_rust", "language"),
-    "java": ("tree_sitter_java", "language"),
-}
 
 
 def best(repetitions, body):
@@ -65,14 +56,6 @@ def first_function(key, text):
     return "main"
 
 
-def py_parser(key):
-    import tree_sitter
-
-    module_name, attribute = GRAMMAR_MODULES[key]
-    module = importlib.import_module(module_name)
-    return tree_sitter.Parser(tree_sitter.Language(getattr(module, attribute)()))
-
-
 def measure(key, files, parse_seconds, repetitions, reference_bytes):
     size = sum(len(data) for _, data in files)
     names = [first_function(key, text) for text, _ in files]
@@ -98,8 +81,8 @@ def measure(key, files, parse_seconds, repetitions, reference_bytes):
         row[name + "_mb_s"] = size / 1e6 / seconds
 
     # The Python equivalents, on a slice of the corpus (they are slow).
-    if key in GRAMMAR_MODULES:
-        parser = py_parser(key)
+    if key in reference_parsers.GRAMMAR_MODULES:
+        parser = reference_parsers.parser(key)
         part, taken = [], 0
         for text, data in files:
             if taken >= reference_bytes:

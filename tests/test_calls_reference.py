@@ -10,6 +10,7 @@ from pathlib import Path
 
 import pytest
 
+import reference_parsers
 import tessik
 from reference_calls import call_edges as reference_call_edges
 
@@ -51,31 +52,12 @@ def _sources(key):
     return taken
 
 
-def _grammar(key):
-    # Test-only dependencies, pinned in requirements/test.txt.
-    import tree_sitter_c
-    import tree_sitter_cpp
-    import tree_sitter_javascript
-    import tree_sitter_python
-    import tree_sitter_rust
-
-    return {
-        "c": tree_sitter_c,
-        "cpp": tree_sitter_cpp,
-        "python": tree_sitter_python,
-        "javascript": tree_sitter_javascript,
-        "rust": tree_sitter_rust,
-    }[key].language()
-
-
 @pytest.mark.parametrize("key", ["c", "cpp", "python", "javascript", "rust"])
 def test_matches_the_py_tree_sitter_reference_on_a_real_corpus(key):
-    import tree_sitter
-
     files = _sources(key)
     if not files:
         pytest.skip(f"no {key} sources on this machine")
-    parser = tree_sitter.Parser(tree_sitter.Language(_grammar(key)))
+    parser = reference_parsers.parser(key)
     compared = internal = 0
     for path, text in files:
         source = text.encode()

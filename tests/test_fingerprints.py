@@ -10,6 +10,7 @@ from pathlib import Path
 
 import pytest
 
+import reference_parsers
 import tessik
 from reference_fingerprint import UNKNOWN, reference_fingerprints, siphash, stream
 
@@ -407,31 +408,12 @@ def _corpus():
     }
 
 
-def _grammar(key):
-    # Test-only dependencies, pinned in requirements/test.txt.
-    import tree_sitter_c
-    import tree_sitter_cpp
-    import tree_sitter_javascript
-    import tree_sitter_python
-    import tree_sitter_rust
-
-    return {
-        "c": tree_sitter_c,
-        "cpp": tree_sitter_cpp,
-        "python": tree_sitter_python,
-        "javascript": tree_sitter_javascript,
-        "rust": tree_sitter_rust,
-    }[key].language()
-
-
 @pytest.mark.parametrize("key", ["c", "cpp", "python", "javascript", "rust"])
 def test_matches_the_py_tree_sitter_reference_on_a_real_corpus(key):
-    import tree_sitter
-
     files = _corpus()[key]
     if not files:
         pytest.skip(f"no {key} sources on this machine")
-    parser = tree_sitter.Parser(tree_sitter.Language(_grammar(key)))
+    parser = reference_parsers.parser(key)
     functions = named = 0
     for path in files:
         text = Path(path).read_text(encoding="utf-8")
