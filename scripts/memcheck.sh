@@ -15,6 +15,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The interpreter itself, not a launcher script in front of it (such as a
+# pyenv shim), which valgrind would check in its place.
+python=$(python3 -c 'import sys; print(sys.executable)')
 out=build/memcheck
 mkdir -p "$out"
 rm -f "$out"/*.log
@@ -27,9 +30,9 @@ memcheck() {
     --num-callers=50 --log-file="$out/$name.log" "$@"
 }
 
-memcheck tests python3 -m pytest -q -p no:cacheprovider tests \
+memcheck tests "$python" -m pytest -q -p no:cacheprovider tests \
   --ignore=tests/test_robustness.py -k "not real_corpus and not deep_nesting"
-memcheck calls python3 -c \
+memcheck calls "$python" -c \
   'import sys; sys.path.insert(0, "tests"); import test_robustness as t; t.run_calls(50)'
 
 python3 - "$out"/*.log <<'PYTHON'
