@@ -59,7 +59,7 @@ def shape(source, graph):
     return statements, conditions, graph.edges, graph.exits
 
 
-# --- the two worked examples, every field ---
+# --- two complete graphs, every field ---
 
 EXAMPLE_1 = """int f(int x) {
   if (x > 0) { x = 1; } else { return 2; }
@@ -79,7 +79,7 @@ EXAMPLE_2 = """int f(int n) {
 """
 
 
-def test_worked_example_if_else_with_returns():
+def test_graph_of_if_else_with_returns():
     src = EXAMPLE_1
     graph = cfg("c", src)
     assert blocks(graph) == [
@@ -100,7 +100,7 @@ def test_worked_example_if_else_with_returns():
     assert (graph.entry, graph.exits) == (0, [3, 5])
 
 
-def test_worked_example_while_with_break():
+def test_graph_of_while_with_break():
     src = EXAMPLE_2
     graph = cfg("c", src)
     while_start = at(src, "while")

@@ -33,9 +33,9 @@ def only(key, source):
     return found[0]
 
 
-# --- the worked example ------------------------------------------------------
+# --- int f(){return 1;}, node by node -----------------------------------------
 
-WORKED_EXAMPLE = [
+INT_F_NODES = [
     ("function_definition", 3),
     ("primitive_type", 0),
     ("function_declarator", 2),
@@ -53,8 +53,8 @@ WORKED_EXAMPLE = [
 ]
 
 
-def test_worked_example_hashes_its_265_byte_stream():
-    expected = stream(WORKED_EXAMPLE, b"int")
+def test_int_f_hashes_its_265_byte_stream():
+    expected = stream(INT_F_NODES, b"int")
     assert len(expected) == 265
     assert expected.startswith(b"function_definition\xff\x03" + bytes(7))
     assert [record(f) for f in fingerprints("c", "int f(){return 1;}")] == [
@@ -73,14 +73,14 @@ def test_worked_example_hashes_its_265_byte_stream():
 
 def test_hashes_of_2_to_the_63_and_above_read_as_positive_ints():
     value = fingerprints("c", "int f(){return 1;}")[0].hash
-    assert value >= 2**63 and value == siphash(stream(WORKED_EXAMPLE, b"int"))
+    assert value >= 2**63 and value == siphash(stream(INT_F_NODES, b"int"))
 
 
 @pytest.mark.skipif(sys.hash_info.algorithm != "siphash13", reason="needs CPython's siphash13")
 def test_reference_siphash13_agrees_with_cpython_str_hashing():
     # With PYTHONHASHSEED=0 CPython hashes bytes with SipHash-1-3 and a zero
     # key: a third implementation to check the reference against.
-    messages = [b"a", bytes(range(7)), bytes(range(8)), bytes(range(63)), stream(WORKED_EXAMPLE)]
+    messages = [b"a", bytes(range(7)), bytes(range(8)), bytes(range(63)), stream(INT_F_NODES)]
     script = f"print([hash(m) % 2**64 for m in {messages!r}])"
     env = dict(os.environ, PYTHONHASHSEED="0")
     out = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True, text=True,
@@ -296,7 +296,7 @@ def test_error_and_missing_nodes_are_hashed_like_others():
     error = only("c", "int f(){ return 1 2; }")
     assert error.node_count == complete.node_count + 2
     statement = [("return_statement", 4), ("return", 0), ("ERROR", 1), ("number_literal", 0)]
-    nodes = WORKED_EXAMPLE[:9] + statement + WORKED_EXAMPLE[11:]
+    nodes = INT_F_NODES[:9] + statement + INT_F_NODES[11:]
     assert error.hash == siphash(stream(nodes, b"int"))
 
 
