@@ -25,7 +25,7 @@ def regions(key, source):
         ("lua", "--[[ tools:off ]]\nx\n--[[tools:on]]\n", 35, [((0, 34), (1, 3), None)]),
     ],
 )
-def test_worked_examples(key, source, size, expected):
+def test_regions_with_exact_sizes(key, source, size, expected):
     assert len(source.encode()) == size
     assert regions(key, source) == expected
 

@@ -11,7 +11,7 @@ def found(key, source):
     ]
 
 
-def test_worked_example():
+def test_suppression_targets_the_next_non_blank_line():
     source = "x\n// tools:suppress lint:E501\n\n   \ny = 1"
     assert found("c", source) == [(2, 5, "lint", "E501")]
 
