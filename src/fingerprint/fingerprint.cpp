@@ -105,8 +105,9 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
       root, cursor,
       [&](TSNode node, std::uint32_t depth) {
         std::span<const TSNode> ancestors = path.enter(node, depth);
-        std::string_view kind = kinds.of(node);
-        if (functions.contains(node)) {
+        TSSymbol symbol = ts_node_symbol(node);
+        std::string_view kind = kinds.of(node, symbol);
+        if (functions.contains(symbol)) {
           std::span<const TSNode> near = ancestors.last(std::min<std::size_t>(2, ancestors.size()));
           Open candidate{node, {}, near.size(), kind, depth, visited, slots.size(),
                          SipHash(kSipHash13)};

@@ -27,8 +27,10 @@ class KindSet {
  public:
   KindSet(const TSLanguage* language, std::string_view language_key, KindTest test);
 
-  bool contains(TSNode node) const noexcept {
-    TSSymbol symbol = ts_node_symbol(node);
+  bool contains(TSNode node) const noexcept { return contains(ts_node_symbol(node)); }
+
+  // `symbol` as ts_node_symbol gives it, for a walk that reads it once.
+  bool contains(TSSymbol symbol) const noexcept {
     if (symbol < members_.size()) return members_[symbol] != 0;
     return symbol == static_cast<TSSymbol>(-1) ? error_member_ : false;
   }
@@ -43,8 +45,10 @@ class KindNames {
  public:
   explicit KindNames(const TSLanguage* language);
 
-  std::string_view of(TSNode node) const noexcept {
-    TSSymbol symbol = ts_node_symbol(node);
+  std::string_view of(TSNode node) const noexcept { return of(node, ts_node_symbol(node)); }
+
+  // The kind of `node`, whose symbol (as ts_node_symbol gives it) is `symbol`.
+  std::string_view of(TSNode node, TSSymbol symbol) const noexcept {
     if (symbol < names_.size()) return names_[symbol];
     return fallback(node);
   }
