@@ -59,6 +59,11 @@ struct DeepCase {
   Edge first;
 };
 
+// ctest shows a case by its name and key, not as a dump of its bytes.
+void PrintTo(const DeepCase& c, std::ostream* out) {
+  *out << c.name << " (" << c.key << ", " << c.source.size() << " bytes)";
+}
+
 class DeepNesting : public testing::TestWithParam<DeepCase> {};
 
 TEST_P(DeepNesting, NeitherCrashesNorRecurses) {

@@ -90,6 +90,11 @@ struct Case {
   std::vector<std::string> functions;
 };
 
+// ctest shows a case by its key and source, not as a dump of its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.key << ": " << testing::PrintToString(c.source);
+}
+
 class Naming : public testing::TestWithParam<Case> {};
 
 TEST_P(Naming, NamesEveryFunctionLikeNode) {
