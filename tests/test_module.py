@@ -195,3 +195,33 @@ def test_result_objects_are_read_only_views():
     assert info == info
     assert info != tessik.languages()[0]
     assert hash(info) == hash(info)
+
+
+# Caller text reaches a message whole, NUL bytes included: a message cut at
+# the NUL would name "c", a key the module knows.
+KEYED_CALLS = {
+    "call_edges": ("",),
+    "import_sources": (b"",),
+    "function_cfg": ("", "f"),
+    "function_fingerprints": ("", 0),
+    "suppressions": ("",),
+    "ignored_regions": ("",),
+}
+
+
+@pytest.mark.parametrize("key", ["c\x00", "\x00", "py\x00thon", "rust\x00\x00x"])
+@pytest.mark.parametrize("name", KEYED_CALLS)
+def test_unknown_keys_with_nul_bytes_are_named_whole(name, key):
+    with pytest.raises(ValueError) as error:
+        getattr(tessik, name)(key, *KEYED_CALLS[name])
+    assert str(error.value) == "unknown language key: " + key
+
+
+def test_type_names_with_nul_bytes_are_named_whole():
+    Odd = type("Odd", (), {})
+    Odd.__qualname__ = "Odd\x00Str"
+    with pytest.raises(TypeError) as error:
+        tessik.call_edges(Odd(), "")
+    assert str(error.value) == (
+        "argument 'language_key': 'Odd\x00Str' object cannot be converted to 'PyString'"
+    )

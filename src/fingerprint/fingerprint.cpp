@@ -20,6 +20,10 @@ namespace {
 // Closes each kind and the return-type text; never occurs in UTF-8.
 constexpr std::uint8_t kTerminator = 0xFF;
 
+// Pieces fed to candidate hashes between two questions to the stop check:
+// some milliseconds of work, so a stop comes soon and costs nothing to ask.
+constexpr std::uint64_t kFeedsPerStopCheck = std::uint64_t{1} << 16;
+
 // The text of the candidate's own first return-type field that holds valid
 // UTF-8, then the terminator; nothing when there is none.
 void feed_return_type(SipHash& hash, TSNode candidate, std::string_view source) {
@@ -73,7 +77,7 @@ class StreamPiece {
 }  // namespace
 
 std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view source,
-                                               std::uint64_t min_nodes) {
+                                               std::uint64_t min_nodes, const StopCheck& stop) {
   const TSLanguage* language = ts_node_language(root);
   const KindSet& functions = calls::function_kinds(language);
   const KindNames& kinds = kind_names(language);
@@ -97,6 +101,7 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
   std::vector<Open> open;
   std::vector<std::optional<Fingerprint>> slots;
   std::uint64_t visited = 0;
+  std::uint64_t feeds_before_check = kFeedsPerStopCheck;
   StreamPiece piece;
   AncestorPath path;
   TreeCursor cursor(root);
@@ -118,6 +123,12 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
         if (!open.empty()) {
           std::string_view bytes = piece.of(kind, ts_node_child_count(node));
           for (Open& candidate : open) candidate.hash.update(bytes);
+          if (feeds_before_check > open.size()) {
+            feeds_before_check -= open.size();
+          } else {
+            feeds_before_check = kFeedsPerStopCheck;
+            if (stop()) throw Interrupted{};
+          }
         }
         ++visited;
         return Walk::Descend;

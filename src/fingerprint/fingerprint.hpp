@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "query/stop.hpp"
+
 namespace tessik::fingerprint {
 
 struct Fingerprint {
@@ -29,9 +31,13 @@ inline constexpr std::string_view RETURN_TYPE_FIELDS[] = {"return_type", "result
 
 // The fingerprint of every function-like node under `root` (`root` included)
 // whose subtree has at least `min_nodes` nodes, in preorder. `source` is the
-// text the tree was parsed from. Never fails.
+// text the tree was parsed from. Its cost grows with the square of function
+// nesting (every node feeds each enclosing candidate), so the walk asks
+// `stop` every so many of those feeds and throws Interrupted when told to;
+// it fails in no other way.
 std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view source,
-                                               std::uint64_t min_nodes);
+                                               std::uint64_t min_nodes,
+                                               const StopCheck& stop = {});
 
 // The fingerprint of `node`, or none when its subtree has fewer than
 // `min_nodes` nodes.

@@ -21,7 +21,7 @@ PyObject* call_edges(PyObject*, PyObject* args, PyObject* kwargs) noexcept {
     std::string_view source = values[1].bytes;
     std::vector<PyCallEdge> records;
     {
-      Tree tree = parse(language_key, source);
+      Tree tree = parse(language_key, source, signal_stop_check());
       for (calls::CallEdge& edge : calls::call_edges(tree.root(), source)) {
         records.push_back({std::move(edge.caller), std::move(edge.callee), edge.is_external});
       }

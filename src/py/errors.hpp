@@ -9,9 +9,17 @@
 namespace tessik {
 
 // A failure the caller caused (an unknown key, say): raised as ValueError
-// with this message.
-struct ValueError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// with this message. The message may hold caller text with NUL bytes in it,
+// so the frame reads message(), whose length is its own, not what().
+class ValueError : public std::runtime_error {
+ public:
+  explicit ValueError(const std::string& message)
+      : std::runtime_error(message), message_(message) {}
+
+  const std::string& message() const noexcept { return message_; }
+
+ private:
+  std::string message_;
 };
 
 // A broken expectation inside the module: raised as the internal-fault

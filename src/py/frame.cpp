@@ -57,9 +57,12 @@ std::string type_name(PyObject* object) {
 }
 
 [[noreturn]] void throw_type_error(const std::string& message) {
-  PyErr_SetString(PyExc_TypeError, message.c_str());
+  set_error(PyExc_TypeError, message);
   throw PythonErrorSet{};
 }
+
+// Between a StopCheck and the interpreter: see signal_stop_check().
+bool signal_raised(void*) { return PyErr_CheckSignals() < 0; }
 
 // A conversion failed with the pending error: an exact TypeError is replaced
 // by one that names the argument and keeps the old error's cause; any other
@@ -74,7 +77,9 @@ std::string type_name(PyObject* object) {
   PyErr_NormalizeException(&type, &value, &traceback);
   Ref old_type(type), old_value(value), old_traceback(traceback);
   std::string message = concat({"argument '", name, "': ", str_of(old_value.get())});
-  Ref renamed = checked(PyObject_CallFunction(PyExc_TypeError, "s", message.c_str()));
+  Ref text = checked(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()),
+                                          "replace"));
+  Ref renamed = checked(PyObject_CallFunctionObjArgs(PyExc_TypeError, text.get(), nullptr));
   if (PyObject* cause = old_value ? PyException_GetCause(old_value.get()) : nullptr) {
     PyException_SetCause(renamed.get(), cause);  // steals the new reference
   }
@@ -83,8 +88,8 @@ std::string type_name(PyObject* object) {
 }
 
 void wrong_type(PyObject* object, const char* target) {
-  std::string message = concat({"'", type_name(object), "' object cannot be converted to '", target, "'"});
-  PyErr_SetString(PyExc_TypeError, message.c_str());
+  set_error(PyExc_TypeError,
+            concat({"'", type_name(object), "' object cannot be converted to '", target, "'"}));
 }
 
 std::string_view to_text(PyObject* object, const char* name) {
@@ -179,6 +184,23 @@ void raise_internal_fault(const char* message, const std::source_location& where
 }
 
 void out_of_memory() noexcept { stop_process("out of memory"); }
+
+void set_error(PyObject* type, std::string_view message) noexcept {
+  // The parts of every message are UTF-8 (the interpreter's own encoding of
+  // caller text); "replace" keeps a message even if one were not.
+  Ref text(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
+  if (!text) return;  // the interpreter's error (out of memory) stays pending
+  PyErr_SetObject(type, text.get());
+}
+
+StopCheck signal_stop_check() noexcept { return StopCheck{signal_raised, nullptr}; }
+
+void end_interrupted() noexcept {
+  if (PyErr_Occurred() == nullptr) {
+    raise_internal_fault("work was stopped without a pending exception",
+                         std::source_location::current());
+  }
+}
 
 std::array<ArgValue, kMaxParams> read_args(const Signature& signature, PyObject* args,
                                            PyObject* kwargs) {

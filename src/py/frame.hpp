@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "py/errors.hpp"
+#include "query/stop.hpp"
 
 namespace tessik::py {
 
@@ -69,6 +70,21 @@ void raise_internal_fault(const char* message, const std::source_location& where
 // Exhausted memory is not turned into an exception: the process stops.
 [[noreturn]] void out_of_memory() noexcept;
 
+// Sets an exception of `type` whose message is `message`, all of it: caller
+// text in a message may hold NUL bytes, which a C string would cut short.
+void set_error(PyObject* type, std::string_view message) noexcept;
+
+// The stop check of long work (the parse, the fingerprint walk): runs the
+// handlers of pending signals (PyErr_CheckSignals, which does nothing off the
+// main thread) and says stop when one of them raised. The call then ends
+// with that exception, KeyboardInterrupt on Ctrl-C. A handler may call the
+// module again: no guard or table of the module is held while it runs.
+StopCheck signal_stop_check() noexcept;
+
+// The frame's end of an Interrupted: the exception that stopped the work is
+// pending; if none is, that is a fault of the module.
+void end_interrupted() noexcept;
+
 // Runs `body`, which returns a new reference or throws, and maps every C++
 // failure onto the Python exception the module specifies. No C++ exception
 // leaves this function.
@@ -78,8 +94,11 @@ PyObject* guarded(Body&& body) noexcept {
     return body();
   } catch (const PythonErrorSet&) {
     return nullptr;
+  } catch (const Interrupted&) {
+    end_interrupted();
+    return nullptr;
   } catch (const ValueError& error) {
-    PyErr_SetString(PyExc_ValueError, error.what());
+    set_error(PyExc_ValueError, error.message());
     return nullptr;
   } catch (const InternalFault& fault) {
     raise_internal_fault(fault.what(), fault.where());

@@ -37,7 +37,7 @@ PyFunctionCfg to_record(cfg::FunctionCfg&& graph) {
 
 std::optional<PyFunctionCfg> first_graph(std::string_view language_key, std::string_view source,
                                          std::string_view name) {
-  Tree tree = parse(language_key, source);
+  Tree tree = parse(language_key, source, signal_stop_check());
   std::optional<cfg::FunctionCfg> graph =
       cfg::first_function_cfg(tree.root(), source, language_key, name);
   if (!graph) return std::nullopt;

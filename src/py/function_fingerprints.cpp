@@ -23,9 +23,10 @@ PyObject* function_fingerprints(PyObject*, PyObject* args, PyObject* kwargs) noe
     auto [language_key, source, min_nodes] = read_args(kSignature, args, kwargs);
     std::vector<PyFingerprint> records;
     {
-      Tree tree = parse(language_key.bytes, source.bytes);
+      const StopCheck stop = signal_stop_check();
+      Tree tree = parse(language_key.bytes, source.bytes, stop);
       for (fingerprint::Fingerprint& record :
-           fingerprint::function_fingerprints(tree.root(), source.bytes, min_nodes.number)) {
+           fingerprint::function_fingerprints(tree.root(), source.bytes, min_nodes.number, stop)) {
         records.push_back({std::move(record.name), std::string(record.kind), record.hash,
                            record.node_count, record.start_byte, record.end_byte,
                            record.start_line, record.end_line});

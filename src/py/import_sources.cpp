@@ -21,7 +21,7 @@ PyObject* import_sources(PyObject*, PyObject* args, PyObject* kwargs) noexcept {
     std::string_view source = arguments[1].bytes;  // the bytes object outlives the call
     std::vector<std::string> sources;
     {
-      Tree tree = parse(language_key, source);
+      Tree tree = parse(language_key, source, signal_stop_check());
       imports::walk(tree.root(), source, language_key, sources);
     }  // the tree is released before the list is made
     return to_py(sources).release();

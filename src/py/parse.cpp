@@ -28,9 +28,23 @@ struct GrammarHandle {
   ~GrammarHandle() { ts_language_delete(language); }
 };
 
+// The parser's progress callback: asks the caller's stop check and keeps
+// its answer, so that a tree missing because of it is told apart from one
+// the parser failed to make.
+struct Progress {
+  const StopCheck& stop;
+  bool stopped = false;
+
+  static bool cancel(TSParseState* state) {
+    auto* progress = static_cast<Progress*>(state->payload);
+    progress->stopped = progress->stop();
+    return progress->stopped;
+  }
+};
+
 }  // namespace
 
-Tree parse(std::string_view language_key, std::string_view source) {
+Tree parse(std::string_view language_key, std::string_view source, const StopCheck& stop) {
   const TSLanguage* language = language_for_key(language_key);
   if (language == nullptr) {
     throw ValueError("unknown language key: " + std::string(language_key));
@@ -52,7 +66,14 @@ Tree parse(std::string_view language_key, std::string_view source) {
   input.payload = &source;
   input.read = read_rest;
   input.encoding = TSInputEncodingUTF8;
-  Tree tree(ts_parser_parse(parser.get(), nullptr, input));
+  Progress progress{stop};
+  TSParseOptions options{};
+  if (stop.should_stop != nullptr) {
+    options.payload = &progress;
+    options.progress_callback = Progress::cancel;
+  }
+  Tree tree(ts_parser_parse_with_options(parser.get(), nullptr, input, options));
+  if (progress.stopped) throw Interrupted{};
   if (!tree) throw ValueError("tree-sitter failed to parse source");
   return tree;
 }

@@ -144,5 +144,24 @@ TEST(Fingerprint, BlocksNested100000DeepDoNotExhaustTheStack) {
   EXPECT_EQ(all[0].name, "f");
 }
 
+TEST(Fingerprint, AStopCheckEndsTheWalkOfNestedFunctions) {
+  // Every node feeds each enclosing function: 1,000 nested functions are
+  // some million feeds, asked about every so many.
+  std::string source = test::nested("function f(){", "function g(){", "h();", "}", "}", 1000);
+  Tree tree = parse("javascript", source);
+  std::size_t asked = 0;
+  StopCheck count_only{[](void* asked) {
+                         ++*static_cast<std::size_t*>(asked);
+                         return false;
+                       },
+                       &asked};
+  std::vector<Fingerprint> all = function_fingerprints(tree.root(), source, 0, count_only);
+  // The program, f and the thousand g, and each one's "function" keyword.
+  EXPECT_EQ(all.size(), 1 + 2 * 1001u);
+  EXPECT_GT(asked, 2u);
+  StopCheck stop_now{[](void*) { return true; }, nullptr};
+  EXPECT_THROW(function_fingerprints(tree.root(), source, 0, stop_now), Interrupted);
+}
+
 }  // namespace
 }  // namespace tessik::fingerprint

@@ -127,5 +127,35 @@ TEST(Parse, SourcesOf4GiBOrMoreAreRefusedBeforeAnyByteIsRead) {
       ValueError);
 }
 
+// A stop check that says stop once it has been asked `limit` times.
+struct CountingStop {
+  std::size_t limit;
+  std::size_t asked = 0;
+
+  StopCheck check() {
+    return {[](void* self) {
+              auto* counting = static_cast<CountingStop*>(self);
+              return ++counting->asked >= counting->limit;
+            },
+            this};
+  }
+};
+
+TEST(Parse, AStopCheckEndsAParseThatWouldNeverEnd) {
+  // The pinned tsx grammar loops forever on this input.
+  CountingStop stop{1000};
+  EXPECT_THROW(parse("tsx", "<a {{b:>c:d(e f)", stop.check()), Interrupted);
+  EXPECT_EQ(stop.asked, 1000u);
+}
+
+TEST(Parse, AStopCheckThatNeverStopsChangesNothing) {
+  std::string source = test::nested("int f(){", "if (x) {", "g();", "}", "}", 2000) + "int (";
+  CountingStop never{std::size_t(-1)};
+  Tree checked = parse("c", source, never.check());
+  Tree plain = parse("c", source);
+  EXPECT_GT(never.asked, 10u);  // asked all along the parse
+  EXPECT_EQ(test::sexp(checked.root()), test::sexp(plain.root()));
+}
+
 }  // namespace
 }  // namespace tessik

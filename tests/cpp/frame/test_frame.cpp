@@ -76,10 +76,27 @@ TEST(InternalFault, FailedObjectCreationPrintsTheErrorAndSaysSo) {
   EXPECT_NE(diagnostic.find("UnicodeDecodeError"), std::string::npos) << diagnostic;
 }
 
-TEST(Guarded, ValueErrorKeepsItsMessage) {
+TEST(Guarded, ValueErrorKeepsItsWholeMessage) {
   Raised raised = run_failing([] { throw ValueError("unknown language key: X"); });
   EXPECT_EQ(raised.type.get(), PyExc_ValueError);
   EXPECT_EQ(args_repr(raised.value.get()), "('unknown language key: X',)");
+  // A NUL byte from the caller's text does not end the message.
+  raised = run_failing([] { throw ValueError(std::string("unknown language key: c\0d", 25)); });
+  EXPECT_EQ(args_repr(raised.value.get()), "('unknown language key: c\\x00d',)");
+}
+
+TEST(Guarded, InterruptedEndsTheCallWithThePendingException) {
+  Raised raised = run_failing([] {
+    PyErr_SetNone(PyExc_KeyboardInterrupt);
+    throw Interrupted{};
+  });
+  EXPECT_EQ(raised.type.get(), PyExc_KeyboardInterrupt);
+  // Stopped with nothing pending: a fault of the module's, not a bare NULL.
+  testing::internal::CaptureStderr();
+  raised = run_failing([] { throw Interrupted{}; });
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(PyObject_IsSubclass(raised.type.get(), PyExc_Exception), 0);
+  EXPECT_EQ(args_repr(raised.value.get()), "('work was stopped without a pending exception',)");
 }
 
 TEST(Guarded, APendingPythonErrorPassesUnchanged) {

@@ -1,0 +1,154 @@
+"""Long calls stop for signals: a handler that raises ends the call with its
+exception, Ctrl-C ends it with KeyboardInterrupt, and a handler that returns
+lets it finish as if nothing happened. The inputs never finish parsing or
+take a minute without the signal; with it they end within a few seconds."""
+
+import signal
+import subprocess
+import sys
+import textwrap
+import time
+
+import pytest
+
+import tessik
+
+# Inputs on which the pinned typescript and tsx grammars never finish.
+ENDLESS = {
+    "typescript": "k={l/{l:D]t f(i x ",
+    "tsx/fuzzed": "k={l/{l:D]t f(i x ",
+    "tsx/jsx-attribute": "<a {{b:>c:d(e f)",
+}
+
+# About a minute each without a signal: error recovery in the scala grammar
+# grows with the square of the nesting, and so does fingerprinting nested
+# functions (every node is fed to each enclosing function's hash).
+SCALA_DEEP = "if(x){" * 20_000
+JS_NESTED = "function f(){" + "function g(){" * 20_000 + "h();" + "}" * 20_001
+
+CALLS = {
+    "call_edges": lambda key, source: tessik.call_edges(key, source),
+    "import_sources": lambda key, source: tessik.import_sources(key, source.encode()),
+    "function_cfg": lambda key, source: tessik.function_cfg(key, source, "f"),
+    "function_fingerprints": lambda key, source: tessik.function_fingerprints(key, source, 0),
+}
+
+STOPPED = [
+    pytest.param(name, key.split("/")[0], source, id=f"{name}/{key}")
+    for key, source in ENDLESS.items()
+    for name in CALLS
+] + [
+    pytest.param("import_sources", "scala", SCALA_DEEP, id="import_sources/scala-deep"),
+    pytest.param("call_edges", "scala", SCALA_DEEP, id="call_edges/scala-deep"),
+    pytest.param("function_fingerprints", "scala", SCALA_DEEP, id="fingerprints/scala-deep"),
+    pytest.param("function_fingerprints", "javascript", JS_NESTED, id="fingerprints/js-nested"),
+]
+
+ALARM_SECONDS = 0.3
+# Far below the minute (or forever) the calls take without the alarm, far
+# above the few milliseconds the module takes to notice it.
+STOPPED_WITHIN_SECONDS = 5
+
+
+class Alarm(Exception):
+    pass
+
+
+@pytest.fixture
+def alarm_handler():
+    """Installs `handler` for SIGALRM; the timer and the old handler are put
+    back after the test."""
+    previous = signal.getsignal(signal.SIGALRM)
+
+    def install(handler):
+        signal.signal(signal.SIGALRM, handler)
+
+    yield install
+    signal.setitimer(signal.ITIMER_REAL, 0)
+    signal.signal(signal.SIGALRM, previous)
+
+
+def raise_alarm(signum, frame):
+    raise Alarm
+
+
+@pytest.mark.parametrize("name, key, source", STOPPED)
+def test_a_handler_that_raises_stops_the_call(alarm_handler, name, key, source):
+    alarm_handler(raise_alarm)
+    started = time.monotonic()
+    signal.setitimer(signal.ITIMER_REAL, ALARM_SECONDS)
+    with pytest.raises(Alarm):
+        CALLS[name](key, source)
+    assert time.monotonic() - started < STOPPED_WITHIN_SECONDS
+    # Nothing of the stopped call is left behind: the module answers as usual.
+    assert tessik.import_sources("python", b"import os\n") == ["os"]
+    CALLS[name](key, "")
+
+
+@pytest.mark.parametrize(
+    "name, key, source",
+    [
+        # A parse that takes some tenths of a second.
+        pytest.param("call_edges", "scala", "if(x){ f() " * 1_000, id="call_edges/scala"),
+        # A fingerprint walk of nested functions after a short parse.
+        pytest.param(
+            "function_fingerprints", "javascript",
+            "function f(){" + "function g(){" * 2_000 + "h();" + "}" * 2_001,
+            id="fingerprints/js-nested",
+        ),
+    ],
+)
+def test_a_handler_that_returns_lets_the_call_finish(alarm_handler, name, key, source):
+    expected = CALLS[name](key, source)
+    caught = []
+    alarm_handler(lambda signum, frame: caught.append(signum))
+    signal.setitimer(signal.ITIMER_REAL, 0.002, 0.002)
+    result = CALLS[name](key, source)
+    signal.setitimer(signal.ITIMER_REAL, 0)
+    assert caught, "the handler never ran during the call"
+    assert [_fields(item) for item in result] == [_fields(item) for item in expected]
+
+
+def _fields(item):
+    return tuple(getattr(item, name) for name in dir(item) if not name.startswith("_"))
+
+
+def test_a_handler_may_call_the_module_again(alarm_handler):
+    inner = []
+
+    def call_again(signum, frame):
+        inner.append(tessik.call_edges("lua", "function f() g() end"))
+        inner.append(tessik.function_fingerprints("scala", "def f() = 1", 0))
+        if len(inner) >= 6:
+            raise Alarm
+
+    alarm_handler(call_again)
+    signal.setitimer(signal.ITIMER_REAL, 0.01, 0.01)
+    with pytest.raises(Alarm):
+        tessik.function_fingerprints("javascript", JS_NESTED, 0)
+    signal.setitimer(signal.ITIMER_REAL, 0)
+    assert [(e.caller, e.callee) for e in inner[0]] == [("f", "g")]
+    assert [f.name for f in inner[1]] == ["f"]
+
+
+def test_ctrl_c_stops_an_endless_parse_with_keyboard_interrupt():
+    child = subprocess.Popen(
+        [sys.executable, "-c", textwrap.dedent(
+            """\
+            import sys, tessik
+            print("parsing", flush=True)
+            tessik.call_edges("tsx", sys.argv[1])
+            """
+        ), ENDLESS["tsx/jsx-attribute"]],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+    )
+    try:
+        assert child.stdout.readline() == "parsing\n"
+        time.sleep(0.2)
+        child.send_signal(signal.SIGINT)
+        _, err = child.communicate(timeout=STOPPED_WITHIN_SECONDS)
+    finally:
+        if child.poll() is None:
+            child.kill()
+            child.wait()
+    assert err.rstrip().endswith("KeyboardInterrupt"), err
