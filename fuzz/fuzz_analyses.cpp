@@ -8,6 +8,13 @@
 // that the Python layer could not hand out or that contradict their own
 // shape: text that is not valid UTF-8 (its str conversion would fail), byte
 // ranges outside the source, edges to blocks that do not exist.
+//
+// Some grammars loop forever on some inputs (the typescript and tsx grammars
+// among them), a fault the module cannot mend and that would stop the fuzzer
+// as a hang. So each parse gets a budget of progress callbacks, far more than
+// any 4 KiB source needs; a parse that uses it up is abandoned, its input
+// skipped and kept out of the corpus. The analyses get no budget: a slow one
+// is the module's own fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +34,7 @@
 #include "py/parse.hpp"
 #include "py/sloc_mode.hpp"
 #include "query/kinds.hpp"
+#include "query/stop.hpp"
 #include "query/search.hpp"
 #include "query/text.hpp"
 #include "regions/ignored_regions.hpp"
@@ -41,6 +49,11 @@ namespace {
 // How many function names the lookup by name is tried with: the first ones
 // in preorder, which the lookup's search meets early and late alike.
 constexpr std::size_t kNamesLookedUp = 4;
+
+// The parser reports progress every hundred or so operations. Real sources
+// of 4 KiB, in their own grammar or any other, take at most a few hundred
+// reports; the loops of the grammars run to thousands a second.
+constexpr std::size_t kParseProgressBudget = 5000;
 
 void require(bool holds, const char* what) {
   if (holds) return;
@@ -172,7 +185,15 @@ int run_one(const std::uint8_t* data, std::size_t size) {
   std::string_view key = table[data[0] % table.size()].key;
   std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
 
-  Tree tree = parse(key, source);
+  std::size_t progress_left = kParseProgressBudget;
+  StopCheck budget{[](void* left) { return --*static_cast<std::size_t*>(left) == 0; },
+                   &progress_left};
+  Tree tree;
+  try {
+    tree = parse(key, source, budget);
+  } catch (const Interrupted&) {
+    return -1;  // a loop in the grammar: not an input to build on
+  }
   TSNode root = tree.root();
   run_imports(root, source, key);
   if (!is_valid_utf8(source)) return 0;
