@@ -56,16 +56,15 @@ class Alarm(Exception):
 
 @pytest.fixture
 def alarm_handler():
-    """Installs `handler` for SIGALRM; the timer and the old handler are put
-    back after the test."""
-    previous = signal.getsignal(signal.SIGALRM)
-
+    """Installs `handler` for SIGALRM; after the test the timer is stopped and
+    the alarm ignored: under valgrind an alarm raised before the timer stopped
+    can arrive later, and the default action would end the test process."""
     def install(handler):
         signal.signal(signal.SIGALRM, handler)
 
     yield install
     signal.setitimer(signal.ITIMER_REAL, 0)
-    signal.signal(signal.SIGALRM, previous)
+    signal.signal(signal.SIGALRM, signal.SIG_IGN)
 
 
 def raise_alarm(signum, frame):
@@ -119,14 +118,12 @@ def test_a_handler_may_call_the_module_again(alarm_handler):
     def call_again(signum, frame):
         inner.append(tessik.call_edges("lua", "function f() g() end"))
         inner.append(tessik.function_fingerprints("scala", "def f() = 1", 0))
-        if len(inner) >= 6:
-            raise Alarm
+        raise Alarm
 
     alarm_handler(call_again)
-    signal.setitimer(signal.ITIMER_REAL, 0.01, 0.01)
+    signal.setitimer(signal.ITIMER_REAL, 0.1)
     with pytest.raises(Alarm):
         tessik.function_fingerprints("javascript", JS_NESTED, 0)
-    signal.setitimer(signal.ITIMER_REAL, 0)
     assert [(e.caller, e.callee) for e in inner[0]] == [("f", "g")]
     assert [f.name for f in inner[1]] == ["f"]
 
