@@ -128,20 +128,33 @@ def test_a_handler_may_call_the_module_again(alarm_handler):
     assert [f.name for f in inner[1]] == ["f"]
 
 
-def test_ctrl_c_stops_an_endless_parse_with_keyboard_interrupt():
+@pytest.mark.parametrize(
+    "name, key, source",
+    [
+        pytest.param("call_edges", "tsx", ENDLESS["tsx/jsx-attribute"], id="endless-parse"),
+        pytest.param("function_fingerprints", "javascript", JS_NESTED, id="nested-functions"),
+    ],
+)
+def test_ctrl_c_stops_a_long_call_with_keyboard_interrupt(tmp_path, name, key, source):
+    (tmp_path / "source").write_text(source)
     child = subprocess.Popen(
         [sys.executable, "-c", textwrap.dedent(
             """\
             import sys, tessik
-            print("parsing", flush=True)
-            tessik.call_edges("tsx", sys.argv[1])
+            name, key, path = sys.argv[1:]
+            source = open(path).read()
+            print("calling", flush=True)
+            if name == "call_edges":
+                tessik.call_edges(key, source)
+            else:
+                tessik.function_fingerprints(key, source, 0)
             """
-        ), ENDLESS["tsx/jsx-attribute"]],
+        ), name, key, str(tmp_path / "source")],
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
     )
     try:
-        assert child.stdout.readline() == "parsing\n"
-        time.sleep(0.2)
+        assert child.stdout.readline() == "calling\n"
+        time.sleep(0.5)
         child.send_signal(signal.SIGINT)
         _, err = child.communicate(timeout=STOPPED_WITHIN_SECONDS)
     finally:
