@@ -5,6 +5,10 @@
 # Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tools.sh
+
+need_packages googletest libgtest-dev
+use_build_tools
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSIK_SANITIZE=address,undefined -DTESSIK_BUILD_TESTS=ON > /dev/null
