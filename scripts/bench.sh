@@ -4,6 +4,10 @@
 # (scripts/install.sh). Extra arguments go to bench/bench.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tools.sh
+
+use_build_tools
+
 python3 -m pip install -q --require-hashes -r requirements/bench.txt
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSIK_BUILD_BENCH=ON > /dev/null
 cmake --build build/bench --target tessik_bench

@@ -4,8 +4,9 @@
 # build/module persists, so only what changed is compiled again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tools.sh
 
-python3 -m pip install -q --require-hashes -r requirements/build.txt
+use_build_tools
 
 settings=()
 for definition in "$@"; do

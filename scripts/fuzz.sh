@@ -10,6 +10,10 @@
 #   build/fuzz/tessik_fuzz_analyses build/fuzz/artifacts/crash-...
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tools.sh
+
+need_packages clang-16 libclang-rt-16-dev
+use_build_tools
 
 seconds=${1:-60}
 shift $(($# > 0 ? 1 : 0))

@@ -14,6 +14,9 @@
 # leaked str, int and result objects.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tools.sh
+
+need_packages valgrind
 
 # The interpreter itself, not a launcher script in front of it (such as a
 # pyenv shim), which valgrind would check in its place.

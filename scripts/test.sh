@@ -3,6 +3,10 @@
 # runs the C++ tests (ctest) and the Python tests (pytest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/tools.sh
+
+need_packages googletest libgtest-dev
+use_build_tools
 
 python3 -m pip install -q --require-hashes -r requirements/test.txt
 bash scripts/build-wheel.sh TESSIK_BUILD_TESTS=ON
