@@ -111,7 +111,7 @@ def measure(key, files, parse_seconds, repetitions, reference_bytes):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--reference-bytes", type=int, default=300_000)
     parser.add_argument("--bench", default=str(ROOT / "build" / "bench" / "tessik_bench"))
     args = parser.parse_args()
