@@ -7,6 +7,7 @@ namespace tessik {
 
 // Asked between steps of long work; true ends it with Interrupted. The
 // default check never stops anything and costs one test of a null pointer.
+// `should_stop` must not throw: the parser calls it from C.
 struct StopCheck {
   bool (*should_stop)(void* context) = nullptr;
   void* context = nullptr;
