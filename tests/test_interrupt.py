@@ -44,7 +44,7 @@ SCALA_DEEP = "if(x){" * 20_000
 JS_NESTED = "function f(){" + "function g(){" * 20_000 + "h();" + "}" * 20_001
 
 CALLS = {
-    "call_edges": lambda key, source: tessik.call_edges(key, source),
+    "call_edges": tessik.call_edges,
     "import_sources": lambda key, source: tessik.import_sources(key, source.encode()),
     "function_cfg": lambda key, source: tessik.function_cfg(key, source, "f"),
     "function_fingerprints": lambda key, source: tessik.function_fingerprints(key, source, 0),

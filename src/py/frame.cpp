@@ -56,6 +56,14 @@ std::string type_name(PyObject* object) {
   return "<failed to extract type name>";
 }
 
+// A message as a str, all of its bytes: caller text in it may hold NUL
+// bytes, which a C string would cut short. The parts of every message are
+// UTF-8 (the interpreter's own encoding of caller text); "replace" keeps a
+// message even if one were not. Null, with the error pending, on failure.
+Ref message_text(std::string_view message) {
+  return Ref(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
+}
+
 [[noreturn]] void throw_type_error(const std::string& message) {
   set_error(PyExc_TypeError, message);
   throw PythonErrorSet{};
@@ -77,8 +85,8 @@ bool signal_raised(void*) { return PyErr_CheckSignals() < 0; }
   PyErr_NormalizeException(&type, &value, &traceback);
   Ref old_type(type), old_value(value), old_traceback(traceback);
   std::string message = concat({"argument '", name, "': ", str_of(old_value.get())});
-  Ref text = checked(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()),
-                                          "replace"));
+  Ref text = message_text(message);
+  if (!text) fail_python_api();
   Ref renamed = checked(PyObject_CallFunctionObjArgs(PyExc_TypeError, text.get(), nullptr));
   if (PyObject* cause = old_value ? PyException_GetCause(old_value.get()) : nullptr) {
     PyException_SetCause(renamed.get(), cause);  // steals the new reference
@@ -186,9 +194,7 @@ void raise_internal_fault(const char* message, const std::source_location& where
 void out_of_memory() noexcept { stop_process("out of memory"); }
 
 void set_error(PyObject* type, std::string_view message) noexcept {
-  // The parts of every message are UTF-8 (the interpreter's own encoding of
-  // caller text); "replace" keeps a message even if one were not.
-  Ref text(PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace"));
+  Ref text = message_text(message);
   if (!text) return;  // the interpreter's error (out of memory) stays pending
   PyErr_SetObject(type, text.get());
 }
