@@ -2,12 +2,14 @@
 # need. Not run on its own.
 
 # Installs the pinned build requirements (scikit-build-core, CMake and Ninja)
-# and puts their cmake, ctest and ninja first on PATH. pip may put commands in
+# and GNU patch, which applies deps/patches, and puts their cmake, ctest and
+# ninja first on PATH. pip may put commands in
 # a folder that PATH does not reach (a pyenv version's bin before
 # `pyenv rehash`), so the folders come from the packages themselves. A script
 # started by one that has done this (test.sh runs build-wheel.sh) skips it.
 use_build_tools() {
   [ -z "${TESSIK_BUILD_TOOLS:-}" ] || return 0
+  need_packages patch
   python3 -m pip install -q --require-hashes -r requirements/build.txt
   PATH="$(python3 -c 'import cmake, ninja; print(cmake.CMAKE_BIN_DIR + ":" + ninja.BIN_DIR)'):$PATH"
   export PATH TESSIK_BUILD_TOOLS=1

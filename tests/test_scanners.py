@@ -1,0 +1,171 @@
+"""Sources that end anywhere. An editor's unsaved buffer or a file cut short
+ends inside a string, a comment, a directive or an annotation, which is where
+the grammars' hand-written lexers (their external scanners) are easiest to
+catch out: a loop that waits for a character that never comes, or an index
+that runs past a table. Every prefix of every sample in scanner_samples.py
+goes through every tree analysis under every key. Such a loop cannot be
+stopped by a signal, so each sample key's share runs in a child process that
+reports its progress, and one that makes none for a while is killed and named
+with its prefix. Under the sanitizers this is the check that no lexer reads
+out of bounds at any cut."""
+
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import threading
+import time
+
+import pytest
+
+from scanner_samples import SAMPLES
+
+TESTS = os.path.dirname(os.path.abspath(__file__))
+
+# A step is one prefix under one key: four calls on at most a few hundred
+# bytes, milliseconds even under the sanitizers with every child side by side.
+STALL_SECONDS = 60
+
+SWEEP = textwrap.dedent(
+    """
+    import sys, tessik
+    sys.path.insert(0, sys.argv[1])
+    from scanner_samples import SAMPLES
+    keys = [info.key for info in tessik.languages()] + ["tsx"]
+    for index, sample in enumerate(SAMPLES[sys.argv[2]]):
+        data = sample.encode()
+        for cut in range(len(data) + 1):
+            if cut < len(data) and data[cut] & 0xC0 == 0x80:
+                continue  # inside a UTF-8 sequence
+            prefix = data[:cut]
+            text = prefix.decode()
+            for key in keys:
+                print(index, cut, key, flush=True)
+                tessik.call_edges(key, text)
+                tessik.import_sources(key, prefix)
+                tessik.function_cfg(key, text, "f")
+                tessik.function_fingerprints(key, text, 0)
+    print("done", flush=True)
+    """
+)
+
+
+class Sweep:
+    """One child process sweeping one sample key, and the last step it began."""
+
+    def __init__(self, sample_key):
+        self.sample_key = sample_key
+        self.errors = tempfile.TemporaryFile(mode="w+")
+        self.process = subprocess.Popen(
+            [sys.executable, "-c", SWEEP, TESTS, sample_key],
+            stdout=subprocess.PIPE, stderr=self.errors, text=True,
+        )
+        self.step = None
+        self.seen = time.monotonic()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.step = line.split()
+            self.seen = time.monotonic()
+
+    def finish(self):
+        """Waits for the child; kills it when it stalls. True if it stalled."""
+        while self.process.poll() is None:
+            if time.monotonic() - self.seen > STALL_SECONDS:
+                self.process.kill()
+                self.process.wait()
+                self.reader.join()
+                return True
+            time.sleep(0.1)
+        self.reader.join()
+        return False
+
+    def where(self):
+        if self.step is None or self.step == ["done"]:
+            return f"sample key {self.sample_key}"
+        index, cut, key = self.step
+        prefix = SAMPLES[self.sample_key][int(index)].encode()[: int(cut)]
+        return f"key {key}, prefix {prefix!r} (sample {self.sample_key}[{index}])"
+
+    def stderr(self):
+        self.errors.seek(0)
+        return self.errors.read()[-4000:]
+
+
+@pytest.fixture(scope="module")
+def sweeps():
+    """Starts every sample key's child at once; each test waits for its own."""
+    started = {key: Sweep(key) for key in SAMPLES}
+    yield started
+    for sweep in started.values():
+        if sweep.process.poll() is None:
+            sweep.process.kill()
+            sweep.process.wait()
+        sweep.errors.close()
+
+
+@pytest.mark.parametrize("sample_key", SAMPLES)
+def test_every_prefix_under_every_key(sweeps, sample_key):
+    sweep = sweeps[sample_key]
+    stalled = sweep.finish()
+    assert not stalled, f"no progress for {STALL_SECONDS} s at {sweep.where()}"
+    assert sweep.process.returncode == 0, f"failed at {sweep.where()}:\n{sweep.stderr()}"
+    assert sweep.step == ["done"]
+
+
+# --- named endings ----------------------------------------------------------
+
+# A function before the cut, whose call edge and fingerprint must survive it.
+FUNCTION = {
+    "swift": ("func f() { g() }\n", "function_declaration", 15),
+    "kotlin": ("fun f() { g() }\n", "function_declaration", 15),
+}
+
+# Where the swift lexer read past its table of directive names (a directive
+# name at the very end) and where the kotlin lexer skipped towards whitespace
+# that never came (an annotation at the end, where a constructor, a getter or
+# a setter may follow).
+ENDINGS = [
+    ("swift", ending + newline)
+    for ending in ("#if", "#else", "#elseif", "#endif")
+    for newline in ("", "\n")
+] + [
+    ("kotlin", "val x: Int\n  @A"),
+    ("kotlin", "class A { constructor() }\n@x"),
+    ("kotlin", "var x: Int\n    @"),
+    ("kotlin", 'val x: Int\n/** doc */\n@SinceKotlin("'),
+    ("kotlin", "class A {\n    val x: Int get() = 1\n    /** doc */\n"
+               "    @Target(AnnotationTarget.ANNOTATION"),
+]
+
+# Runs in a child, as a lexer loop would never return.
+ENDING = textwrap.dedent(
+    """
+    import json, sys, tessik
+    key, source = sys.argv[1], sys.stdin.read()
+    edges = [[e.caller, e.callee, e.is_external] for e in tessik.call_edges(key, source)]
+    prints = [[p.name, p.kind, p.node_count, p.start_byte]
+              for p in tessik.function_fingerprints(key, source, 5)]
+    print(json.dumps([edges, prints]))
+    """
+)
+
+
+@pytest.mark.parametrize("key, ending", ENDINGS, ids=[f"{k}:{e!r}" for k, e in ENDINGS])
+def test_function_before_an_ending_survives(key, ending):
+    before, kind, node_count = FUNCTION[key]
+    try:
+        run = subprocess.run(
+            [sys.executable, "-c", ENDING, key], input=before + ending,
+            capture_output=True, text=True, timeout=STALL_SECONDS,
+        )
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"{key}: no result within {STALL_SECONDS} s")
+    assert run.returncode == 0, run.stderr[-4000:]
+    edges, prints = json.loads(run.stdout)
+    assert edges == [["f", "g", True]]
+    assert prints[0] == ["f", kind, node_count, 0]
