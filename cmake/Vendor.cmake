@@ -81,5 +81,10 @@ if(NOT _have STREQUAL _want)
     endforeach()
     message(STATUS "Patched ${_crate} ${_version}: ${_name}")
   endforeach()
+  # Crates unpack with one fixed, old timestamp, so a file that a dropped
+  # patch or a new crate version brings back would look older than its object
+  # and not be compiled again: every C source and header is touched instead.
+  file(GLOB_RECURSE _sources "${TESSIK_VENDOR_DIR}/*.c" "${TESSIK_VENDOR_DIR}/*.h")
+  file(TOUCH_NOCREATE ${_sources})
   file(WRITE "${_stamp}" "${_want}")
 endif()

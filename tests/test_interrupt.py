@@ -13,28 +13,11 @@ import pytest
 
 import tessik
 
-# Inputs on which the pinned typescript, tsx and kotlin grammars never finish
-# (the kotlin one, the shape of part of a C header, takes gigabytes as it runs).
-KOTLIN_ENDLESS = (
-    '{s;        *\n'
-    '\n'
-    '#f 70\n'
-    '  unsigned int aaaaa_aaa, aaaaa_aaaaa; /* aaaaaaaa aa aaaaa aa aaaaa aaaaa */\n'
-    '\n'
-    '  AAAAAAAAAA aaaa_aaaaa;        /* aaaaaa AAAA aaaaa aaaaa */\n'
-    '  AAAAAAAAAA aaaa_aaaaaa;       /* aaaaaa AAAA aaaaa aaaaaa */\n'
-    '   * aaa aaa_aaaaa aaa aaaa_aaaa aa aaaaa aa aa aaaaa aa aaaa aaaaaaaaaaa.\n'
-    '   */\n'
-    '\n'
-    '  boolean aaa_aaaa_aa;          /* AAAA=aaaaaa aaaaaaaa aaaaaaaaaaa aaaa */\n'
-    '  boolean aaaaa_aaaa;           /* AAAA=aaaaaaaaaa aaaaaa, AAAAA=Aaaaaaa */\n'
-    '  boolean aaaaaaaa_aaaaaa;      /* AAAA=aaaaaaaa aaaaaaa aaaaaaaa aaaaa */\n'
-)
+# Inputs on which the pinned typescript and tsx grammars never finish.
 ENDLESS = {
     "typescript": "k={l/{l:D]t f(i x ",
     "tsx/fuzzed": "k={l/{l:D]t f(i x ",
     "tsx/jsx-attribute": "<a {{b:>c:d(e f)",
-    "kotlin/c-header": KOTLIN_ENDLESS,
 }
 
 # About a minute each without a signal: error recovery in the scala grammar

@@ -90,6 +90,14 @@ DEEP_CASES = {
         "function_fingerprints", "c", ("int f(int a) { return ", "(", "a", ")", "; }"), DEPTH,
         (0,), [1, "f", 17 + 3 * DEPTH],
     ),
+    # The fortran lexer takes `1&&1&&1...` as one integer continued over and
+    # over; it once called itself for every continuation, and 300,000 of them
+    # overflowed the default stack.
+    "function_fingerprints/continued-integer": Deep(
+        "function_fingerprints", "fortran", ("subroutine f()\n  x = 1", "&&1", "", "",
+                                             "\nend subroutine f\n"),
+        300_000, (0,), [2, "f", 14],
+    ),
     "function_fingerprints/named-functions": Deep(
         "function_fingerprints", "rust", ("", "fn f() {", "", "}", ""), 1_000, (0,),
         [1_000, "f", 9 * 1_000],

@@ -117,7 +117,33 @@ def test_every_prefix_under_every_key(sweeps, sample_key):
     assert sweep.step == ["done"]
 
 
-# --- named endings ----------------------------------------------------------
+# --- named cases -------------------------------------------------------------
+
+# Runs in a child, as a lexer loop would never return and a wild write may
+# crash: prints the call edges, the fingerprints and the import sources.
+RESULTS = textwrap.dedent(
+    """
+    import json, sys, tessik
+    key, source = sys.argv[1], sys.stdin.read()
+    edges = [[e.caller, e.callee, e.is_external] for e in tessik.call_edges(key, source)]
+    prints = [[p.name, p.kind, p.node_count, p.start_byte, p.end_byte]
+              for p in tessik.function_fingerprints(key, source, 5)]
+    print(json.dumps([edges, prints, tessik.import_sources(key, source.encode())]))
+    """
+)
+
+
+def results_in_child(key, source):
+    try:
+        run = subprocess.run(
+            [sys.executable, "-c", RESULTS, key], input=source,
+            capture_output=True, text=True, timeout=STALL_SECONDS,
+        )
+    except subprocess.TimeoutExpired:
+        pytest.fail(f"{key}: no result within {STALL_SECONDS} s")
+    assert run.returncode == 0, run.stderr[-4000:]
+    return json.loads(run.stdout)
+
 
 # A function before the cut, whose call edge and fingerprint must survive it.
 FUNCTION = {
@@ -142,30 +168,84 @@ ENDINGS = [
                "    @Target(AnnotationTarget.ANNOTATION"),
 ]
 
-# Runs in a child, as a lexer loop would never return.
-ENDING = textwrap.dedent(
-    """
-    import json, sys, tessik
-    key, source = sys.argv[1], sys.stdin.read()
-    edges = [[e.caller, e.callee, e.is_external] for e in tessik.call_edges(key, source)]
-    prints = [[p.name, p.kind, p.node_count, p.start_byte]
-              for p in tessik.function_fingerprints(key, source, 5)]
-    print(json.dumps([edges, prints]))
-    """
-)
-
 
 @pytest.mark.parametrize("key, ending", ENDINGS, ids=[f"{k}:{e!r}" for k, e in ENDINGS])
 def test_function_before_an_ending_survives(key, ending):
     before, kind, node_count = FUNCTION[key]
-    try:
-        run = subprocess.run(
-            [sys.executable, "-c", ENDING, key], input=before + ending,
-            capture_output=True, text=True, timeout=STALL_SECONDS,
-        )
-    except subprocess.TimeoutExpired:
-        pytest.fail(f"{key}: no result within {STALL_SECONDS} s")
-    assert run.returncode == 0, run.stderr[-4000:]
-    edges, prints = json.loads(run.stdout)
+    edges, prints, _ = results_in_child(key, before + ending)
     assert edges == [["f", "g", True]]
-    assert prints[0] == ["f", kind, node_count, 0]
+    assert prints[0] == ["f", kind, node_count, 0, len(before) - 1]
+
+
+# The shape of part of a C header, given the kotlin key: it never finished
+# parsing, as the lexer took the rest of the text for one hidden token.
+KOTLIN_C_HEADER = (
+    "{s;        *\n"
+    "\n"
+    "#f 70\n"
+    "  unsigned int aaaaa_aaa, aaaaa_aaaaa; /* aaaaaaaa aa aaaaa aa aaaaa aaaaa */\n"
+    "\n"
+    "  AAAAAAAAAA aaaa_aaaaa;        /* aaaaaa AAAA aaaaa aaaaa */\n"
+    "  AAAAAAAAAA aaaa_aaaaaa;       /* aaaaaa AAAA aaaaa aaaaaa */\n"
+    "   * aaa aaa_aaaaa aaa aaaa_aaaa aa aaaaa aa aa aaaaa aa aaaa aaaaaaaaaaa.\n"
+    "   */\n"
+    "\n"
+    "  boolean aaa_aaaa_aa;          /* AAAA=aaaaaa aaaaaaaa aaaaaaaaaaa aaaa */\n"
+    "  boolean aaaaa_aaaa;           /* AAAA=aaaaaaaaaa aaaaaa, AAAAA=Aaaaaaa */\n"
+    "  boolean aaaaaaaa_aaaaaa;      /* AAAA=aaaaaaaa aaaaaaa aaaaaaaa aaaaa */\n"
+    "fun f() { g() }\n"
+)
+
+# Other lexer faults that ordinary sources reach, each with the result that
+# shows it mended: (key, source, [edges, fingerprints, imports] or the part
+# of it that tells).
+LEXER_CASES = {
+    # With 511 blocks open, saving the python lexer's state around a string
+    # wrote past its buffer, over the parser's own data: a crash.
+    "python/string-in-511-blocks": (
+        "python",
+        "import os\ndef h():\n    k()\n"
+        + "".join(" " * depth + "if x:\n" for depth in range(511)) + " " * 511 + 'f"a"\n',
+        lambda edges, prints, imports: (edges, imports) == ([["h", "k", True]], ["os"]),
+    ),
+    # The php lexer kept the heredocs of a later state when it went back to an
+    # earlier one, so a heredoc inside a heredoc's interpolation broke f.
+    "php/heredoc-in-heredoc": (
+        "php",
+        "<?php\nfunction f() {\n    $x = <<<A\na {$b[<<<B\nq\nB]} c\nA;\n    g($x);\n}\n",
+        lambda edges, prints, imports: ["f", "function_definition", 48, 6, 69] in prints,
+    ),
+    # The rust lexer read comment characters as bytes: U+4E2A and U+0121 end
+    # in the bytes of `*` and `!`, so `个/` closed the comment early, `/个`
+    # opened a nested one that never closed, and `/*ġ` was an inner doc
+    # comment. f is then the same as with an ASCII comment.
+    **{
+        f"rust/{name}": (
+            "rust", "fn f() { " + comment + " g(); }\n",
+            lambda edges, prints, imports: (edges, [p[:3] for p in prints])
+            == ([["f", "g", True]], [["f", "function_item", 19]]),
+        )
+        for name, comment in [
+            ("wide-character-before-slash", "/* a 个/ b */"),
+            ("wide-character-after-slash", "/* a/个 */"),
+            ("wide-character-first", "/*ġ x */"),
+        ]
+    },
+    # After a syntax error the kotlin lexer took the rest of the file as one
+    # hidden token, and on some text never finished.
+    "kotlin/text-after-an-error": (
+        "kotlin", "fun a() { b() }\nval x>\nfun c() { d() }\n",
+        lambda edges, prints, imports: edges == [["a", "b", True], ["c", "d", True]],
+    ),
+    "kotlin/c-header": (
+        "kotlin", KOTLIN_C_HEADER,
+        lambda edges, prints, imports: edges == [["f", "g", True]],
+    ),
+}
+
+
+@pytest.mark.parametrize("case", LEXER_CASES)
+def test_mended_lexer_faults(case):
+    key, source, holds = LEXER_CASES[case]
+    results = results_in_child(key, source)
+    assert holds(*results), results
