@@ -3,8 +3,8 @@
 # the corpus comparison, the deep-nesting tests and tests/test_robustness.py,
 # which take minutes under valgrind and run natively in the other steps, and
 # tests/test_scanners.py, whose calls run in child processes that valgrind
-# does not follow) and a
-# loop that calls every function and reads every attribute of every result.
+# does not follow) and a loop that calls every function and reads every
+# attribute of every result.
 # PYTHONMALLOC=malloc turns the interpreter's own allocator off, so that every
 # Python object is a heap block that valgrind follows. Any report whose stack
 # passes through the module's code fails the run: a definite leak or a memory
@@ -36,7 +36,8 @@ memcheck() {
 }
 
 memcheck tests "$python" -m pytest -q -p no:cacheprovider tests \
-  --ignore=tests/test_robustness.py --ignore=tests/test_scanners.py -k "not real_corpus and not deep_nesting"
+  --ignore=tests/test_robustness.py --ignore=tests/test_scanners.py \
+  -k "not real_corpus and not deep_nesting"
 memcheck calls "$python" -c \
   'import sys; sys.path.insert(0, "tests"); import test_robustness as t; t.run_calls(50)'
 

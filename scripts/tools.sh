@@ -3,10 +3,10 @@
 
 # Installs the pinned build requirements (scikit-build-core, CMake and Ninja)
 # and GNU patch, which applies deps/patches, and puts their cmake, ctest and
-# ninja first on PATH. pip may put commands in
-# a folder that PATH does not reach (a pyenv version's bin before
-# `pyenv rehash`), so the folders come from the packages themselves. A script
-# started by one that has done this (test.sh runs build-wheel.sh) skips it.
+# ninja first on PATH. pip may put commands in a folder that PATH does not
+# reach (a pyenv version's bin before `pyenv rehash`), so the folders come from
+# the packages themselves. A script started by one that has done this (test.sh
+# runs build-wheel.sh) skips it.
 use_build_tools() {
   [ -z "${TESSIK_BUILD_TOOLS:-}" ] || return 0
   need_packages patch
