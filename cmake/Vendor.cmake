@@ -20,6 +20,15 @@ set(_want "Cargo.lock ${_lock_hash}\n")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${TESSIK_DEPS_DIR}/Cargo.lock")
 file(GLOB _patches CONFIGURE_DEPENDS "${TESSIK_DEPS_DIR}/patches/*.patch")
 list(SORT _patches)
+# Leaving patches out serves only to compare trees with and without them
+# (scripts/compare-trees.sh), in a vendor folder of its own.
+set(TESSIK_PATCH_EXCLUDE "" CACHE STRING "Names of patches in deps/patches to leave out")
+foreach(_name IN LISTS TESSIK_PATCH_EXCLUDE)
+  if(NOT EXISTS "${TESSIK_DEPS_DIR}/patches/${_name}")
+    message(FATAL_ERROR "TESSIK_PATCH_EXCLUDE names ${_name}, which is not in deps/patches")
+  endif()
+  list(REMOVE_ITEM _patches "${TESSIK_DEPS_DIR}/patches/${_name}")
+endforeach()
 foreach(_patch IN LISTS _patches)
   file(SHA256 "${_patch}" _hash)
   get_filename_component(_name "${_patch}" NAME)
@@ -67,6 +76,13 @@ if(NOT _have STREQUAL _want)
       message(FATAL_ERROR "patch ${_name} is for ${_crate} ${_version}, "
                           "but the vendored ${_crate} is version ${_vendored}")
     endif()
+    # Every file the patch names must lie in its own crate's folder.
+    file(STRINGS "${_patch}" _paths REGEX "^(---|\\+\\+\\+) ")
+    foreach(_path IN LISTS _paths)
+      if(NOT _path MATCHES "^(--- a|\\+\\+\\+ b)/${_crate}/")
+        message(FATAL_ERROR "patch ${_name} changes a file outside ${_crate}: ${_path}")
+      endif()
+    endforeach()
     # A dry run first, so that a patch that fails leaves no half-patched file.
     foreach(_mode --dry-run "")
       execute_process(
