@@ -9,12 +9,10 @@
 // shape: text that is not valid UTF-8 (its str conversion would fail), byte
 // ranges outside the source, edges to blocks that do not exist.
 //
-// Some grammars loop forever on some inputs (the typescript and tsx grammars
-// among them), a fault the module cannot mend and that would stop the fuzzer
-// as a hang. So each parse gets a budget of progress callbacks, far more than
-// any 4 KiB source needs; a parse that uses it up is abandoned, its input
-// skipped and kept out of the corpus. The analyses get no budget: a slow one
-// is the module's own fault.
+// No parse may go on forever, so each gets a budget of progress reports, far
+// more than any 4 KiB source needs: a parse that uses it up is a fault like a
+// crash, and fails the run with its input kept. The analyses get no budget;
+// a slow one fails the run through libFuzzer's timeout.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +50,7 @@ constexpr std::size_t kNamesLookedUp = 4;
 
 // The parser reports progress every hundred or so operations. Real sources
 // of 4 KiB, in their own grammar or any other, take at most a few hundred
-// reports; the loops of the grammars run to thousands a second.
+// reports; a parse that loops runs to thousands a second.
 constexpr std::size_t kParseProgressBudget = 5000;
 
 void require(bool holds, const char* what) {
@@ -192,7 +190,9 @@ int run_one(const std::uint8_t* data, std::size_t size) {
   try {
     tree = parse(key, source, budget);
   } catch (const Interrupted&) {
-    return -1;  // a loop in the grammar: not an input to build on
+    std::fprintf(stderr, "fuzz_analyses: the parse used up its budget of %zu progress reports\n",
+                 kParseProgressBudget);
+    std::abort();
   }
   TSNode root = tree.root();
   run_imports(root, source, key);

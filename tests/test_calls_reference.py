@@ -1,6 +1,8 @@
 """call_edges() against the same analysis written separately in Python over
 py-tree-sitter (reference_calls.py), on real sources the machine already has:
-every edge, its flag and the order must agree."""
+every edge, its flag and the order must agree. py-tree-sitter's runtime and
+grammars carry none of our patches, which may change trees with errors: only
+sources that the reference parses without errors are compared."""
 
 import glob
 import os
@@ -58,13 +60,18 @@ def test_matches_the_py_tree_sitter_reference_on_a_real_corpus(key):
     if not files:
         pytest.skip(f"no {key} sources on this machine")
     parser = reference_parsers.parser(key)
-    compared = internal = 0
+    compared = internal = with_errors = 0
     for path, text in files:
         source = text.encode()
-        expected = reference_call_edges(parser.parse(source).root_node, source)
+        root = parser.parse(source).root_node
+        if root.has_error:
+            with_errors += 1
+            continue
+        expected = reference_call_edges(root, source)
         got = [(e.caller, e.callee, e.is_external) for e in tessik.call_edges(key, text)]
         assert got == expected, path
         compared += len(got)
         internal += sum(not external for _, _, external in got)
-    print(f"{key}: {len(files)} files, {compared} edges ({internal} internal)")
+    print(f"{key}: {len(files) - with_errors} files ({with_errors} with errors left out), "
+          f"{compared} edges ({internal} internal)")
     assert compared > 0 and internal > 0

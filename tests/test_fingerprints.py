@@ -398,7 +398,8 @@ def _corpus():
     npm = Path(os.path.realpath(node)).parents[1] / "lib" / "node_modules" / "npm" if node else None
     vendor = ROOT / "deps" / "vendor"
     return {
-        "c": sorted(glob.glob(str(vendor / "tree-sitter" / "src" / "*.c"))),
+        "c": sorted(glob.glob(str(vendor / "tree-sitter" / "src" / "*.c"))
+                    + glob.glob(str(vendor / "tree-sitter-*" / "src" / "scanner.c"))),
         "cpp": sorted(glob.glob(str(ROOT / "src" / "*" / "*.cpp"))),
         "python": sorted(glob.glob(str(stdlib / "*.py")))[:40],
         "javascript": sorted(glob.glob(str(npm / "lib" / "**" / "*.js"), recursive=True))[:60]
@@ -414,11 +415,15 @@ def test_matches_the_py_tree_sitter_reference_on_a_real_corpus(key):
     if not files:
         pytest.skip(f"no {key} sources on this machine")
     parser = reference_parsers.parser(key)
-    functions = named = 0
+    functions = named = with_errors = 0
     for path in files:
         text = Path(path).read_text(encoding="utf-8")
         source = text.encode()
-        expected = reference_fingerprints(parser.parse(source).root_node, source)
+        root = parser.parse(source).root_node
+        if root.has_error:  # our patches may change trees with errors
+            with_errors += 1
+            continue
+        expected = reference_fingerprints(root, source)
         got = [record(f) for f in tessik.function_fingerprints(key, text, 0)]
         assert len(got) == len(expected), path
         for have, want in zip(got, expected):
@@ -428,5 +433,6 @@ def test_matches_the_py_tree_sitter_reference_on_a_real_corpus(key):
                 named += 1
             assert have == want, path
         functions += len(expected)
-    print(f"{key}: {len(files)} files, {functions} functions, {named} names compared")
+    print(f"{key}: {len(files) - with_errors} files ({with_errors} with errors left out), "
+          f"{functions} functions, {named} names compared")
     assert functions > 0

@@ -1,7 +1,7 @@
 """Long calls stop for signals: a handler that raises ends the call with its
 exception, Ctrl-C ends it with KeyboardInterrupt, and a handler that returns
-lets it finish as if nothing happened. The inputs never finish parsing or
-take a minute without the signal; with it they end within a few seconds."""
+lets it finish as if nothing happened. The inputs take half a minute or more
+without the signal; with it they end within a few seconds."""
 
 import signal
 import subprocess
@@ -13,17 +13,12 @@ import pytest
 
 import tessik
 
-# Inputs on which the pinned typescript and tsx grammars never finish.
-ENDLESS = {
-    "typescript": "k={l/{l:D]t f(i x ",
-    "tsx/fuzzed": "k={l/{l:D]t f(i x ",
-    "tsx/jsx-attribute": "<a {{b:>c:d(e f)",
-}
-
-# About a minute each without a signal: error recovery in the scala grammar
-# grows with the square of the nesting, and so does fingerprinting nested
-# functions (every node is fed to each enclosing function's hash).
-SCALA_DEEP = "if(x){" * 20_000
+# About half a minute each without a signal: the runtime's error recovery
+# grows with the square of the input on Rust lines given the c key (a grammar
+# without a hand-written lexer), and fingerprinting nested functions grows
+# with the square of the nesting (every node is fed to each enclosing
+# function's hash).
+RUST_AS_C = "fn f() -> i32 { 1 }\n" * 20_000
 JS_NESTED = "function f(){" + "function g(){" * 20_000 + "h();" + "}" * 20_001
 
 CALLS = {
@@ -34,18 +29,13 @@ CALLS = {
 }
 
 STOPPED = [
-    pytest.param(name, key.split("/")[0], source, id=f"{name}/{key}")
-    for key, source in ENDLESS.items()
-    for name in CALLS
+    pytest.param(name, "c", RUST_AS_C, id=f"{name}/rust-as-c") for name in CALLS
 ] + [
-    pytest.param("import_sources", "scala", SCALA_DEEP, id="import_sources/scala-deep"),
-    pytest.param("call_edges", "scala", SCALA_DEEP, id="call_edges/scala-deep"),
-    pytest.param("function_fingerprints", "scala", SCALA_DEEP, id="fingerprints/scala-deep"),
     pytest.param("function_fingerprints", "javascript", JS_NESTED, id="fingerprints/js-nested"),
 ]
 
 ALARM_SECONDS = 0.3
-# Far below the minute (or forever) the calls take without the alarm, far
+# Far below the half minute the calls take without the alarm, far
 # above the few milliseconds the module takes to notice it.
 STOPPED_WITHIN_SECONDS = 5
 
@@ -88,7 +78,7 @@ def test_a_handler_that_raises_stops_the_call(alarm_handler, name, key, source):
     "name, key, source",
     [
         # A parse that takes some tenths of a second.
-        pytest.param("call_edges", "scala", "if(x){ f() " * 1_000, id="call_edges/scala"),
+        pytest.param("call_edges", "c", "fn f() -> i32 { 1 }\n" * 2_000, id="call_edges/c"),
         # A fingerprint walk of nested functions after a short parse.
         pytest.param(
             "function_fingerprints", "javascript",
@@ -131,7 +121,7 @@ def test_a_handler_may_call_the_module_again(alarm_handler):
 @pytest.mark.parametrize(
     "name, key, source",
     [
-        pytest.param("call_edges", "tsx", ENDLESS["tsx/jsx-attribute"], id="endless-parse"),
+        pytest.param("call_edges", "c", RUST_AS_C, id="long-parse"),
         pytest.param("function_fingerprints", "javascript", JS_NESTED, id="nested-functions"),
     ],
 )

@@ -6,6 +6,7 @@ import gc
 import json
 import os
 import resource
+import signal
 import subprocess
 import sys
 import textwrap
@@ -158,6 +159,62 @@ def test_deep_nesting_completes_on_the_default_stack(deep_runs, name):
     out, err = process.communicate(timeout=120)
     assert process.returncode == 0, err[-2000:]
     assert json.loads(out) == DEEP_CASES[name].expected
+
+
+# --- parses that never ended --------------------------------------------------
+
+# The runtime's error recovery once lost track of a stack version after
+# removing another, resumed it round after round, and never finished: these
+# inputs looped forever under their keys. Each now returns at once, and the
+# function before the bad text keeps its edge and fingerprint.
+FORMERLY_ENDLESS = {
+    "typescript/fuzzed": ("typescript", "k={l/{l:D]t f(i x "),
+    "tsx/fuzzed": ("tsx", "k={l/{l:D]t f(i x "),
+    "tsx/jsx-attribute": ("tsx", "<a {{b:>c:d(e f)"),
+    "javascript/fuzzed": ("javascript", "(k,t[e[>c::"),
+    # Lines cut out of the middle of a Rust file, given the tsx key.
+    "tsx/rust-lines": ("tsx", textwrap.dedent(
+        """\
+        pub fn workers() -> Self {
+            // fall back to one if that cannot be found.
+            let count = read_setting("WORKERS")
+                .and_then(|s| s.to_str()?.parse::<u32>().ok())
+                .or_else(|| Some(std::thread::available().ok()?.get() as u32))
+            Self(Counter::new(count))
+        pub async fn take(&self) -> Token {
+        """
+    )),
+}
+
+
+class TooLong(Exception):
+    pass
+
+
+@pytest.mark.parametrize("name", FORMERLY_ENDLESS)
+def test_formerly_endless_parses_return(name):
+    key, text = FORMERLY_ENDLESS[name]
+    source = "function f() { g() }\n" + text
+
+    def too_long(signum, frame):
+        raise TooLong
+
+    previous = signal.signal(signal.SIGALRM, too_long)
+    signal.setitimer(signal.ITIMER_REAL, 30)
+    try:
+        edges = [(e.caller, e.callee) for e in tessik.call_edges(key, source)]
+        prints = [(p.name, p.kind, p.node_count, p.start_byte, p.end_byte)
+                  for p in tessik.function_fingerprints(key, source, 5)]
+        graph = tessik.function_cfg(key, source, "f")
+        imports = tessik.import_sources(key, source.encode())
+    except TooLong:
+        pytest.fail(f"{name}: the parse did not end within 30 s")
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert edges == [("f", "g")]
+    assert ("f", "function_declaration", 15, 0, 20) in prints
+    assert (graph, imports) == (None, [])
 
 
 # --- memory and reference counts over many calls ----------------------------
