@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """End-to-end speed of tessik's functions, in one run on one corpus.
 
-For each language of build/bench/corpus.tsv (bench/corpus.py) it measures,
-best of --repetitions:
+For each language of build/bench/corpus.tsv (bench/corpus.py) that --keys
+names (by default the seven of the README's table; the corpus has all 17) it
+measures, best of --repetitions:
   - the bare parse, with the C++ benchmark (build/bench/tessik_bench), which
     links the same runtime and grammars as the module;
   - every public function end to end through Python (result objects
@@ -19,6 +20,7 @@ import json
 import pathlib
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -40,9 +42,9 @@ def best(repetitions, body):
     return min(times)
 
 
-def load_corpus(path):
+def load_corpus(lines):
     corpus = {}
-    for line in path.read_text().splitlines():
+    for line in lines:
         key, _, file = line.partition("\t")
         data = pathlib.Path(file).read_bytes()
         corpus.setdefault(key, []).append((data.decode(), data))
@@ -114,18 +116,27 @@ def main():
     parser.add_argument("--repetitions", type=int, default=5)
     parser.add_argument("--reference-bytes", type=int, default=300_000)
     parser.add_argument("--bench", default=str(ROOT / "build" / "bench" / "tessik_bench"))
+    # The corpus has every key; the table shows these unless told otherwise.
+    parser.add_argument("--keys", default="c,cpp,go,java,javascript,python,rust",
+                        help="comma-separated language keys of the corpus to measure")
     args = parser.parse_args()
 
     corpus_path = ROOT / "build" / "bench" / "corpus.tsv"
-    native = json.loads(
-        subprocess.run(
-            [args.bench, str(corpus_path), str(args.repetitions), "--json"],
-            check=True,
-            capture_output=True,
-            text=True,
-        ).stdout
-    )
-    corpus = load_corpus(corpus_path)
+    keys = set(args.keys.split(","))
+    lines = [line for line in corpus_path.read_text().splitlines()
+             if line.partition("\t")[0] in keys]
+    with tempfile.NamedTemporaryFile("w", suffix=".tsv", dir=corpus_path.parent) as selected:
+        selected.write("\n".join(lines) + "\n")
+        selected.flush()
+        native = json.loads(
+            subprocess.run(
+                [args.bench, selected.name, str(args.repetitions), "--json"],
+                check=True,
+                capture_output=True,
+                text=True,
+            ).stdout
+        )
+    corpus = load_corpus(lines)
     functions = ["call_edges", "import_sources", "function_cfg", "function_fingerprints"]
     print("| language | MB | parse MB/s | " + " | ".join(functions)
           + " | suppressions MB/s | ignored_regions MB/s | speed-up over Python: call_edges"
