@@ -312,10 +312,10 @@ SAMPLES = {
         # externals -> samples: _automatic_semicolon 5,20,27 (hidden; before ?>) |
         # encapsed_string_chars 0,1,9,14,17,21,28,29 | encapsed_string_chars_after_variable 1,14 |
         # execution_string_chars 2,13,17,23,25,28 | execution_string_chars_after_variable 2 |
-        # encapsed_string_chars_heredoc 3,10,15,16,18,19,22,24,25,28 |
-        # encapsed_string_chars_after_variable_heredoc 3 (all string chars show as string_content) |
+        # encapsed_string_chars_heredoc 3,10,15,16,18,19,22,24,25,28,30 |
+        # encapsed_string_chars_after_variable_heredoc 3,30 (all string chars show as string_content) |
         # _eof 5,20,27 (hidden; input ending in text after ?>) | heredoc_start and heredoc_end
-        # 3,4,10,11,15,16,18,19,22-25,28 | nowdoc_string 4,11 | sentinel_error: never emitted, valid
+        # 3,4,10,11,15,16,18,19,22-25,28,30,31 | nowdoc_string 4,11,31 | sentinel_error: never emitted, valid
         # in the error-recovery scans of 7,8,10,11,16
         "<?php\n$s = \"a $b->c d {$e[0]} é\\n\";\n",  # encapsed_string_chars, after_variable (->c), escape, non-ASCII
         "<?php\n$t = \"$a[1] x $b ${c}\";\n",  # encapsed chars after a variable with [ and ${
@@ -347,6 +347,8 @@ SAMPLES = {
         "<?php if ($a): ?>\n<i>é</i>\n<?php endif ?>",  # ?> ending statements; text; end of input after ?>
         "<?php\nprint(\"x$a\" . `y$b->c` . <<<E\n$c->d e\nE);\n",  # after-variable chars in all three kinds; end tag before )
         "<?php\n$s = \"{$a->b[0]} \\\\ \\\" é\";\n",  # escaped backslash and quote after an interpolation
+        "<?php\n$s = <<<A\n  x $v A;\n  A_\n  A . $w;\n",  # label inside a line, label going on; end tag before an operator
+        "<?php\n$n = <<<'N'\n  N1\n  N?? $d;\n",  # nowdoc line that starts like the label; end tag before ??
     ],
     "fortran": [
         # externals (sample numbers): & [4,8,11,15,19,21]; _integer_literal

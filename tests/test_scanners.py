@@ -196,6 +196,78 @@ KOTLIN_C_HEADER = (
     "fun f() { g() }\n"
 )
 
+
+def php_source(functions, newline="\n", tail=""):
+    """A php source of these functions, one after another, and `tail`; and
+    [name, kind, start, end] of each function, from where its text is."""
+    source, spans = "<?php" + newline, []
+    for text in functions:
+        text = text.replace("\n", newline)
+        start = len(source.encode())
+        spans.append([text.split()[1].split("(")[0], "function_definition", start,
+                      start + len(text.encode())])
+        source += text + newline
+    return source + tail.replace("\n", newline), spans
+
+
+def php_functions(*functions, twin=None, **layout):
+    """A php case: the fingerprints must hold each function, by name, just
+    where its text is, and if `twin` (other functions of the same length) is
+    given, be those of the twin, node counts and all. (The module finds no
+    call edges in php.)"""
+    source, spans = php_source(functions, **layout)
+
+    def holds(edges, prints, imports):
+        if [p[:2] + p[3:] for p in prints if p[1] == "function_definition"] != spans:
+            return False
+        return twin is None or prints == results_in_child("php", php_source(twin, **layout)[0])[1]
+
+    return ("php", source, holds)
+
+
+PHP_SECOND = ("function other($db) {\n    $sql = <<<SQL\n        SELECT 1\n        SQL;\n"
+              "    return fetch($db, $sql);\n}")
+
+
+def php_query(ending, opening="<<<SQL", lines=""):
+    """A function whose heredoc (or nowdoc) ends with `ending` after its label."""
+    return (f"function query($db, $where) {{\n    $sql = {opening}\n        SELECT * FROM t WHERE\n"
+            f"{lines}        SQL{ending};\n    return run($db, $sql);\n}}")
+
+
+PHP_INSIDE = ("function query($q) {\n    $s = <<<SQL\n    x $q %s;\n    y {$q} %s, z\n    SQL;\n"
+              "    return run($s);\n}")
+
+# Since PHP 7.3 a heredoc or a nowdoc ends at a line that starts, after its
+# indentation, with the label and a character that cannot continue a name. The
+# php lexer ended it only before `;`, `,`, `)` or the line end, so the string
+# ran on over the code after it (here, over the next function); and it ended
+# the string at the label in the middle of a line too, where it is text.
+PHP_HEREDOC_ENDINGS = {
+    f"php/{name}": case
+    for name, case in [
+        ("heredoc-end-before-concatenation", php_functions(php_query(" . $where"), PHP_SECOND)),
+        ("heredoc-end-before-coalescing", php_functions(php_query(" ?? $where"), PHP_SECOND)),
+        # The second heredoc ends before a line break, which the lexer took.
+        ("heredoc-end-before-bracket", php_functions(
+            "function query() {\n    $v = [<<<SQL\n      x\n      SQL];\n    return run($v);\n}",
+            "function other() {\n    $v = [<<<SQL\n      y\n      SQL\n    ];\n"
+            "    return fetch($v);\n}")),
+        ("heredoc-end-with-crlf", php_functions(php_query(".$where"), PHP_SECOND, newline="\r\n")),
+        ("nowdoc-end-before-concatenation", php_functions(
+            php_query(" . $where", opening="<<<'SQL'"), PHP_SECOND)),
+        # SQLX is a line of the body; only SQL before ` .` ends it.
+        ("heredoc-label-continued-by-a-name", php_functions(
+            php_query(" . $where", lines="        SQLX . y\n        SQL_1\n"), PHP_SECOND)),
+        # The same as when the words inside the lines are not the label.
+        ("heredoc-label-inside-a-line", php_functions(
+            PHP_INSIDE % ("SQL", "SQL"), PHP_SECOND,
+            twin=(PHP_INSIDE % ("SQX", "SQX"), PHP_SECOND))),
+        ("nowdoc-at-end-of-file", php_functions(
+            php_query(" . $where", opening="<<<'SQL'"), tail="$z = <<<'SQL'\n  y\n  SQL;")),
+    ]
+}
+
 # Other lexer faults that ordinary sources reach, each with the result that
 # shows it mended: (key, source, [edges, fingerprints, imports] or the part
 # of it that tells).
@@ -241,6 +313,7 @@ LEXER_CASES = {
         "kotlin", KOTLIN_C_HEADER,
         lambda edges, prints, imports: edges == [["f", "g", True]],
     ),
+    **PHP_HEREDOC_ENDINGS,
 }
 
 
