@@ -6,7 +6,9 @@ the patches under test) over the same sources and prefixes, and counts per
 key: trees identical, trees that changed where the tree without the patches
 had errors (or its parse ran out of budget), and trees that changed although
 the tree without the patches was clean, which a patch must never do. Exits 1
-when there is one of those, and names each.
+when there is one of those, and names each. With --identical any changed tree
+counts as one: for two builds, or two runs of one build, that must agree on
+every tree (scripts/compare-wctype.sh).
 """
 
 import argparse
@@ -46,6 +48,8 @@ def main():
     parser.add_argument("--prefixes", type=int, default=0)
     parser.add_argument("--budget", type=int, default=200_000)
     parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--identical", action="store_true",
+                        help="fail on any changed tree, not only on a clean one")
     parser.add_argument("lists", nargs="+", help="files of KEY<TAB>PATH lines")
     args = parser.parse_args()
 
@@ -66,8 +70,8 @@ def main():
         row[f"{status} before"] += 1
         if (status, digest) == (now_status, now_digest):
             row["identical"] += 1
-        elif status == "clean":
-            row["CLEAN TREE CHANGED"] += 1
+        elif status == "clean" or args.identical:
+            row[f"{status.upper()} TREE CHANGED"] += 1
             faults.append((where, status, now_status))
         else:
             row[f"changed ({status} before, {now_status} now)"] += 1
@@ -81,7 +85,7 @@ def main():
         print(key + "\t" + "\t".join(str(counts[key][c]) for c in columns))
     print("all\t" + "\t".join(str(total[c]) for c in columns))
     for (key, path, cut), status, now_status in faults:
-        print(f"clean tree changed: key {key}, {path}, first {cut} bytes ({status} -> {now_status})",
+        print(f"{status} tree changed: key {key}, {path}, first {cut} bytes ({status} -> {now_status})",
               file=sys.stderr)
     return 1 if faults else 0
 

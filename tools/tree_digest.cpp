@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  // The character classes of the locale from the environment, as the
-  // interpreter sets them at start-up, so that trees compare as the module
-  // makes them.
+  // The locale from the environment, as the interpreter sets it at start-up.
+  // The lexers' character classes are fixed (deps/wctype), but a build with
+  // glibc's own (-DTESSIK_LOCALE_FREE_WCTYPE=OFF) makes the trees the module
+  // would make under that locale.
   std::setlocale(LC_CTYPE, "");
   std::string line;
   while (std::getline(std::cin, line)) {
