@@ -141,10 +141,13 @@ struct CountingStop {
   }
 };
 
-TEST(Parse, AStopCheckEndsAParseThatWouldNeverEnd) {
-  // The pinned tsx grammar loops forever on this input.
+TEST(Parse, AStopCheckEndsALongParse) {
+  // Error recovery on Rust lines given the c key grows with the square of
+  // the input: this parse asks the check far more than 1,000 times.
+  std::string source;
+  for (int line = 0; line < 4000; ++line) source += "fn f() -> i32 { 1 }\n";
   CountingStop stop{1000};
-  EXPECT_THROW(parse("tsx", "<a {{b:>c:d(e f)", stop.check()), Interrupted);
+  EXPECT_THROW(parse("c", source, stop.check()), Interrupted);
   EXPECT_EQ(stop.asked, 1000u);
 }
 
