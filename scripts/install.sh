@@ -3,4 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build-wheel.sh
+echo "== running examples/example.py"
 python3 examples/example.py

@@ -10,6 +10,7 @@
 use_build_tools() {
   [ -z "${TESSIK_BUILD_TOOLS:-}" ] || return 0
   need_packages patch
+  echo "== installing the pinned build tools (requirements/build.txt) into $(python3 -c 'import sys; print(sys.prefix)')"
   python3 -m pip install -q --require-hashes -r requirements/build.txt
   PATH="$(python3 -c 'import cmake, ninja; print(cmake.CMAKE_BIN_DIR + ":" + ninja.BIN_DIR)'):$PATH"
   export PATH TESSIK_BUILD_TOOLS=1
