@@ -54,15 +54,15 @@ SAMPLES = {
         'int f(void) { for (;;) { if (x) break; } return R"(raw)"; }\n',
     ],
     "cpp": [
-        # externals (sample numbers): raw_string_delimiter [0,2-4,6-8,11-14,16-20]; raw_string_content
-        # [0-4,6-8,11-14,16-20] both show as nodes in the printed tree, and were seen shifted in the
+        # externals (sample numbers): raw_string_delimiter [0,2-8,11-14,16-20]; raw_string_content
+        # [0-8,11-14,16-20] both show as nodes in the printed tree, and were seen shifted in the
         # runtime's parse log.
         "auto s = R\"ab(x)\"y)ab\";",  # delimiter pair; content holding )" that is not the end
         "const char *t = R\"(plain)\";",  # empty delimiter: content only
         "auto u = u8R\"--(caf\u00e9 \u2192)--\";",  # prefixed raw string, non-ASCII content
         "auto w = R\"xy(a)x)xyz)xy\";",  # partial closing delimiter matches inside content
-        "f(LR\"abcdefghijklmno(x)abcdefghijklmno\");",  # fifteen-character delimiter, the longest the scanner takes
-        "g(R\"abcdefghijklmnop(x)abcdefghijklmnop\");",  # sixteen characters: delimiter refused at the length cap
+        "f(LR\"abcdefghijklmno(x)abcdefghijklmno\");",  # fifteen-character delimiter
+        "g(R\"abcdefghijklmnop(x)abcdefghijklmno\")abcdefghijklmnop\");",  # sixteen, the longest allowed; a closer one short inside
         "auto v = R\"zz(abc)z",  # left open at end of input after a partial delimiter
         "int n = sizeof(R\"q(\nline\n)q\");",  # raw string spanning lines
         "auto e = R\"e()e\" U\"k\";",  # empty content

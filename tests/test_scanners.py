@@ -314,6 +314,13 @@ LEXER_CASES = {
         lambda edges, prints, imports: edges == [["f", "g", True]],
     ),
     **PHP_HEREDOC_ENDINGS,
+    # The cpp lexer refused a raw-string delimiter of 16 characters, the most
+    # the language allows, and lost the code after it.
+    "cpp/raw-string-delimiter-of-16-characters": (
+        "cpp", 'auto s = R"abcdefghijklmnop(x)abcdefghijklmnop";\nvoid f() { g(); }\n',
+        lambda edges, prints, imports: (edges, prints)
+        == ([["f", "g", True]], [["f", "function_definition", 17, 49, 66]]),
+    ),
 }
 
 
