@@ -267,6 +267,11 @@ PHP_HEREDOC_ENDINGS = {
             php_query(" . $where", opening="<<<'SQL'"), tail="$z = <<<'SQL'\n  y\n  SQL;")),
     ]
 }
+# Generated Scala on one line of 200 KB.
+SCALA_DEFINITIONS = 9000
+SCALA_ONE_LINE = (
+    "object A { " + "".join(f"def f{i}() = g{i}(1); " for i in range(SCALA_DEFINITIONS)) + "}\n"
+)
 
 # Other lexer faults that ordinary sources reach, each with the result that
 # shows it mended: (key, source, [edges, fingerprints, imports] or the part
@@ -314,6 +319,14 @@ LEXER_CASES = {
         lambda edges, prints, imports: edges == [["f", "g", True]],
     ),
     **PHP_HEREDOC_ENDINGS,
+    # The scala lexer asked for the column before almost every token, and the
+    # runtime counts each answer from the start of the line: a long line took
+    # time growing with its square, minutes for this one.
+    "scala/long-line": (
+        "scala", SCALA_ONE_LINE,
+        lambda edges, prints, imports:
+            edges == [[f"f{i}", f"g{i}", True] for i in range(SCALA_DEFINITIONS)],
+    ),
     # The cpp lexer refused a raw-string delimiter of 16 characters, the most
     # the language allows, and lost the code after it.
     "cpp/raw-string-delimiter-of-16-characters": (
