@@ -417,6 +417,7 @@ SAMPLES = {
         "x match\n  case A =>\n  case B,\n       C => ()\n",  # comma after a case pattern: _comma_outdent pops during error recovery
         "trait T:\n  def a: Int\n\n  def b: Int\nend T\n",  # blank line inside an indented body, end marker
         "val w = raw\"a\\\\\" + raw\"\"\"x\"\"\"\"\"\n",  # raw string ending in a backslash pair (_single_line_string_end); _multiline_string_end with extra quotes
+        "def h =\n  if x then\n    a\n  else b + c(d)\n  .e\n",  # after the _outdent before else, the column is compared before each token of its line
     ],
     "lua": [
         # externals (sample numbers): _block_comment_start [0-1,4-5,10-11,13,15,18-21];

@@ -268,9 +268,17 @@ PHP_HEREDOC_ENDINGS = {
     ]
 }
 # Generated Scala on one line of 200 KB.
+# Generated Scala on one line of 200 KB, and a long line right after an
+# outdent (the `else` line), where the lexer compares the column before every
+# token until it returns a token of its own.
 SCALA_DEFINITIONS = 9000
 SCALA_ONE_LINE = (
     "object A { " + "".join(f"def f{i}() = g{i}(1); " for i in range(SCALA_DEFINITIONS)) + "}\n"
+)
+SCALA_ELSE_CALLS = 16500
+SCALA_LONG_ELSE = (
+    "object A:\n  def h(x: Boolean) =\n    if x then\n      a()\n    else { "
+    + "".join(f"f{i}(); " for i in range(SCALA_ELSE_CALLS)) + "}\n"
 )
 
 # Other lexer faults that ordinary sources reach, each with the result that
@@ -320,12 +328,17 @@ LEXER_CASES = {
     ),
     **PHP_HEREDOC_ENDINGS,
     # The scala lexer asked for the column before almost every token, and the
-    # runtime counts each answer from the start of the line: a long line took
-    # time growing with its square, minutes for this one.
+    # runtime counted each answer from the start of the line: a long line took
+    # time growing with its square, minutes for each of these two.
     "scala/long-line": (
         "scala", SCALA_ONE_LINE,
         lambda edges, prints, imports:
             edges == [[f"f{i}", f"g{i}", True] for i in range(SCALA_DEFINITIONS)],
+    ),
+    "scala/long-line-after-an-outdent": (
+        "scala", SCALA_LONG_ELSE,
+        lambda edges, prints, imports:
+            edges == [["h", "a", True]] + [["h", f"f{i}", True] for i in range(SCALA_ELSE_CALLS)],
     ),
     # The cpp lexer refused a raw-string delimiter of 16 characters, the most
     # the language allows, and lost the code after it.
