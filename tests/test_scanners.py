@@ -267,7 +267,7 @@ PHP_HEREDOC_ENDINGS = {
             php_query(" . $where", opening="<<<'SQL'"), tail="$z = <<<'SQL'\n  y\n  SQL;")),
     ]
 }
-# Generated Scala on one line of 200 KB.
+
 # Generated Scala on one line of 200 KB, and a long line right after an
 # outdent (the `else` line), where the lexer compares the column before every
 # token until it returns a token of its own.
