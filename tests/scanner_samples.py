@@ -244,10 +244,10 @@ SAMPLES = {
     ],
     "kotlin": [
         # externals (sample numbers): _semi all; _class_member_semi 1,13,16; block_comment 8; _not_is
-        # 5; _in 6; _q_dot 5,11,17; _multiline_string_content 7,14; constructor 1,2,12; get 3,4,12,18;
-        # set 3,4,18; $ 7 (constructor/get/set/$ come from the grammar's own lexer: the scanner only
-        # reads them as valid symbols and never returns them); 20 is error recovery, where the scanner
-        # sees every external valid
+        # 5; _in 6; _q_dot 5,11,17; _multiline_string_content 7,14,21; constructor 1,2,12; get
+        # 3,4,12,18; set 3,4,18; $ 7,21 (constructor/get/set/$ come from the grammar's own lexer: the
+        # scanner only reads them as valid symbols and never returns them); 20 and 21 reach error
+        # recovery, where the scanner sees every external valid
         "class A @Inject constructor(val x: Int) {\n  constructor() : this(1)\n}\n",  # 1 constructor twice, _class_member_semi
         "class B\n@Inject constructor(x: Int)\n",  # 2 annotation on the next line while constructor is valid
         "var x: Int = 1\n  @Synchronized get() = 2\n  private set(v) { }\n",  # 3 annotated get, modifier before set
@@ -268,6 +268,7 @@ SAMPLES = {
         "var w = 1\n  @A // c\n  get() = 2\n  set(v)\n",  # 18 annotation then a comment, set(v) closed at a line end
         "@file:JvmName(\"x\")\npackage p\n",  # 19 file annotation at the start
         "fun a() { b() }\nval x>\nfun c() { d() }\n",  # 20 a syntax error, then more code: error recovery, where every external is valid
+        "fun a() {\n  val x =\n}\nfun d() = \"v ${n}\"\n",  # 21 a template after an error: no string content in error recovery
     ],
     "swift": [
         # externals (sample numbers): multiline_comment 3,13,18; raw_str_part 1,17,24;
@@ -390,7 +391,7 @@ SAMPLES = {
         # _interpolated_string_middle 3, _interpolated_multiline_string_middle 4, _raw_string_start 4,
         # _raw_string_middle 4, _raw_string_multiline_middle 5, _single_line_string_end 1,
         # _multiline_string_end 2, else 6, catch 6, finally 6, extends 7, derives 7, with 7,
-        # error_sentinel 22 (else..with are lexed by the grammar and error_sentinel is never a token:
+        # error_sentinel 22,25 (else..with are lexed by the grammar and error_sentinel is never a token:
         # the scanner only reads these as valid-symbol flags)
         "object A:\n  def f(x: Int) =\n    val y = x\n    y + 1\n  end f\n",  # _indent, _automatic_semicolon, _outdent around an end marker
         "val s = \"a\\tb\\\"c\"\nval e = \"\"\n",  # _simple_string_start, _simple_string_middle at escapes, _single_line_string_end; empty string
@@ -418,14 +419,16 @@ SAMPLES = {
         "trait T:\n  def a: Int\n\n  def b: Int\nend T\n",  # blank line inside an indented body, end marker
         "val w = raw\"a\\\\\" + raw\"\"\"x\"\"\"\"\"\n",  # raw string ending in a backslash pair (_single_line_string_end); _multiline_string_end with extra quotes
         "def h =\n  if x then\n    a\n  else b + c(d)\n  .e\n",  # after the _outdent before else, the column is compared before each token of its line
+        "def f() = { val x = ) ; g(\"a\") }\n",  # a string after an error on its line: error recovery scans no string content
     ],
     "lua": [
         # externals (sample numbers): _block_comment_start [0-1,4-5,10-11,13,15,18-21];
         # _block_comment_content [0-1,4,10-11,13,15,18-20]; _block_comment_end
-        # [0-1,4,10-11,13,15,18-20]; _block_string_start [2-3,6,8-9,12,14-15,18-21];
-        # _block_string_content [2-3,8-9,12,14-15,18-21]; _block_string_end [2-3,8-9,12,14-15,18-21]
+        # [0-1,4,10-11,13,15,18-20]; _block_string_start [2-3,6,8-9,12,14-15,18-22];
+        # _block_string_content [2-3,8-9,12,14-15,18-22]; _block_string_end [2-3,8-9,12,14-15,18-22]
         # hidden, aliased to "[[", comment_content, "]]" and string_content in the printed tree; the
-        # runtime's parse log shows each shifted.
+        # runtime's parse log shows each shifted. 22 reaches error recovery, where every external is
+        # valid.
         "--[[ note ]]\nlocal a = 1",  # block comment, level 0
         "--[==[ a ]] b ]=] c ]==]\nf()",  # level-2 comment holding shorter closers
         "local s = [[line\nnext]] .. [=[x]]y]=]",  # block strings, levels 0 and 1
@@ -448,5 +451,6 @@ SAMPLES = {
         "--[==[\n\u00e9]=]\n]==] x = [==[\n]==]",  # non-ASCII in a multi-line level-2 comment; newline-only string
         "s = [[a\r\nb]] --[[a]=]\n]]",  # CRLF in a string; lower-level closer inside a comment
         "x = [[]=]] --[=[]]",  # closer-like text inside; comment left open after ]]
+        "local y: number = f(a)\ns = [[ b ]]\n",  # a syntax error (a Luau type), then a block string: error recovery, where every external is valid
     ],
 }

@@ -347,6 +347,27 @@ LEXER_CASES = {
         lambda edges, prints, imports: (edges, prints)
         == ([["f", "g", True]], [["f", "function_definition", 17, 49, 66]]),
     ),
+    # While the parser recovered from an error, the lexers of these three
+    # scanned string content (kotlin, lua) or the rest of a string (scala)
+    # from wherever they stood: the code up to the next template, closing
+    # brackets or quote became one token, and the functions in it were lost.
+    # In kotlin and lua such a scan ran to the end of the input for every
+    # token when nothing closed it, a cost that grew with the square of the
+    # text after the error.
+    "kotlin/template-after-an-error": (
+        "kotlin", 'fun a() {\n    val x =\n}\n\nfun b() { c() }\n\nfun d(n: Int) = "value: ${n + 1}"\n',
+        lambda edges, prints, imports: (edges, [p[0] for p in prints])
+        == ([["b", "c", True]], ["a", "b", "d"]),
+    ),
+    "lua/block-string-after-an-error": (
+        "lua", "local x: number = f(a, b)\n\nlocal function h()\n    k()\nend\n\nlocal s = [[ text ]]\n",
+        lambda edges, prints, imports: (edges, [p[:2] for p in prints])
+        == ([["h", "k", True]], [["h", "function_declaration"]]),
+    ),
+    "scala/string-after-an-error": (
+        "scala", 'object A {\n  def f(): Unit = { val x = ) ; g(1); h("a") }\n  def k(): Unit = { m() }\n}\n',
+        lambda edges, prints, imports: edges == [["f", "g", True], ["f", "h", True], ["k", "m", True]],
+    ),
 }
 
 
