@@ -271,9 +271,9 @@ SAMPLES = {
         "fun a() {\n  val x =\n}\nfun d() = \"v ${n}\"\n",  # 21 a template after an error: no string content in error recovery
     ],
     "swift": [
-        # externals (sample numbers): multiline_comment 3,13,18; raw_str_part 1,17,24;
+        # externals (sample numbers): multiline_comment 3,13,18; raw_str_part 1,17,24,26;
         # raw_str_continuing_indicator 1,17,24 (never returned by the scanner: valid while the end
-        # part after an interpolation is scanned); raw_str_end_part 1,2,17,24; _implicit_semi all;
+        # part after an interpolation is scanned); raw_str_end_part 1,2,17,24,26; _implicit_semi all;
         # _explicit_semi 2,3; _arrow_operator_custom 7; _dot_custom 13,16;
         # _conjunction_operator_custom 12; _disjunction_operator_custom 12;
         # _nil_coalescing_operator_custom 12,19; _eq_custom 1 and most; _eq_eq_custom 12;
@@ -308,6 +308,7 @@ SAMPLES = {
         "let q = x\n  as? Int\nasync let y = f()\n",  # 23 as? after a line break, async at the start of a line
         "let c = #\"\"\"\n  a\\#(b)\n  \"\"\"#\n",  # 24 raw multi-line string: raw_str_part, raw_str_end_part
         "let d = try! f()\nlet e = g()!\n",  # 25 _fake_try_bang, postfix _bang_custom
+        "let s = #\"v \\#(x\n}\nf(1]\nlet t = #\"q\"#\n",  # 26 raw string cut in an interpolation, then error recovery with every external valid
     ],
     "php": [
         # externals -> samples: _automatic_semicolon 5,20,27 (hidden; before ?>) |

@@ -368,6 +368,16 @@ LEXER_CASES = {
         "scala", 'object A {\n  def f(): Unit = { val x = ) ; g(1); h("a") }\n  def k(): Unit = { m() }\n}\n',
         lambda edges, prints, imports: edges == [["f", "g", True], ["f", "h", True], ["k", "m", True]],
     ),
+    # A raw string cut inside an interpolation stays open in the swift
+    # lexer's state, and error recovery went on scanning it for every token,
+    # to the end of the input: this source took minutes, not a second.
+    "swift/raw-string-cut-in-an-interpolation": (
+        "swift",
+        'func a() {\n  let s = #"value: \\#(x\n}\n'
+        + "func b() { c(1, 2] }\nfunc d() { e() }\n" * 16_000,
+        lambda edges, prints, imports: (edges, len(prints))
+        == ([["d", "e", True]] * 16_000, 1 + 2 * 16_000),
+    ),
 }
 
 
