@@ -368,6 +368,13 @@ LEXER_CASES = {
         "scala", 'object A {\n  def f(): Unit = { val x = ) ; g(1); h("a") }\n  def k(): Unit = { m() }\n}\n',
         lambda edges, prints, imports: edges == [["f", "g", True], ["f", "h", True], ["k", "m", True]],
     ),
+    # The same scan, before every token of one long line that the scala
+    # grammar cannot parse (a character it does not know in each block): its
+    # time grew with the square of the line, minutes for this one.
+    "scala/long-line-in-error-recovery": (
+        "scala", "def f() = g()\n" + "if (x) { \u00a4 " * 10_000,
+        lambda edges, prints, imports: edges == [["f", "g", True]],
+    ),
     # A raw string cut inside an interpolation stays open in the swift
     # lexer's state, and error recovery went on scanning it for every token,
     # to the end of the input: this source took minutes, not a second.
