@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the C++ benchmark, collects a corpus from what the machine has, and
-# prints the benchmark table (bench/bench.py). Needs the module installed
-# (scripts/install.sh). Extra arguments go to bench/bench.py.
+# Builds the C++ benchmark, collects the corpus (bench/corpus.py), and prints
+# the benchmark table (bench/bench.py), then the scaling table
+# (bench/scaling.py, as scripts/scaling.sh gives it). Needs the module
+# installed (scripts/install.sh). Extra arguments go to bench/bench.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/tools.sh
@@ -13,3 +14,4 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSIK_BUILD_BEN
 cmake --build build/bench --target tessik_bench
 python3 bench/corpus.py
 python3 bench/bench.py "$@"
+python3 bench/scaling.py --size 50000 --repetitions 5

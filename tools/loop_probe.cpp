@@ -22,21 +22,10 @@
 
 #include "py/errors.hpp"
 #include "py/parse.hpp"
-#include "query/stop.hpp"
 #include "query/tree.hpp"
+#include "tools/parse_budget.hpp"
 
 namespace {
-
-struct Budget {
-  std::uint64_t left;
-
-  static bool spent(void* context) {
-    auto* budget = static_cast<Budget*>(context);
-    if (budget->left == 0) return true;
-    --budget->left;
-    return false;
-  }
-};
 
 struct Options {
   std::vector<std::string> keys;
@@ -118,6 +107,8 @@ int main(int argc, char** argv) {
   std::mt19937_64 random(options.seed);
   std::uint64_t parses = 0;
   std::uint64_t over_budget = 0;
+  std::uint64_t most_used = 0;  // the most progress reports one parse took
+  std::string most_used_where;
   for (std::uint64_t slice = 0; slice < options.slices; ++slice) {
     const std::size_t which = random() % texts.size();
     const std::string_view text = texts[which];
@@ -128,10 +119,15 @@ int main(int argc, char** argv) {
     while (end > start && continues_character(text, end)) --end;
     const std::string_view piece = text.substr(start, end - start);
     for (const std::string& key : options.keys) {
-      Budget left{options.budget};
+      tessik::tools::ParseBudget left{options.budget};
       ++parses;
       try {
-        tessik::Tree tree = tessik::parse(key, piece, {Budget::spent, &left});
+        tessik::Tree tree = tessik::parse(key, piece, left.check());
+        if (options.budget - left.left > most_used) {
+          most_used = options.budget - left.left;
+          most_used_where = "key " + key + ", " + paths[which] + ", bytes " +
+                            std::to_string(start) + " to " + std::to_string(end);
+        }
       } catch (const tessik::Interrupted&) {
         ++over_budget;
         std::printf("over budget: key %s, %s, bytes %zu to %zu\n", key.c_str(),
@@ -154,5 +150,9 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(parses), options.keys.size(),
               static_cast<unsigned long long>(options.budget),
               static_cast<unsigned long long>(over_budget));
+  if (most_used > 0) {
+    std::printf("most progress reports of a parse that ended: %llu (%s)\n",
+                static_cast<unsigned long long>(most_used), most_used_where.c_str());
+  }
   return over_budget == 0 ? 0 : 1;
 }

@@ -11,10 +11,10 @@
 // budget of progress reports (default 200,000; a loop, or error recovery far
 // out of the ordinary), which has no digest. The digest covers every node's
 // symbol, flags, field and byte range, in preorder.
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <clocale>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -24,21 +24,10 @@
 
 #include "py/errors.hpp"
 #include "py/parse.hpp"
-#include "query/stop.hpp"
 #include "query/tree.hpp"
+#include "tools/parse_budget.hpp"
 
 namespace {
-
-struct Budget {
-  std::uint64_t left;
-
-  static bool spent(void* context) {
-    auto* budget = static_cast<Budget*>(context);
-    if (budget->left == 0) return true;
-    --budget->left;
-    return false;
-  }
-};
 
 // FNV-1a over the fields of every node; a collision would only hide a
 // difference, and 64 bits make that as good as impossible here.
@@ -89,11 +78,10 @@ std::size_t character_start(std::string_view source, std::size_t at) {
 
 void print_digest(const std::string& key, const std::string& path, std::string_view source,
                   std::uint64_t budget) {
-  Budget left{budget};
-  tessik::StopCheck stop{Budget::spent, &left};
+  tessik::tools::ParseBudget left{budget};
   std::printf("%s\t%s\t%zu\t", key.c_str(), path.c_str(), source.size());
   try {
-    tessik::Tree tree = tessik::parse(key, source, stop);
+    tessik::Tree tree = tessik::parse(key, source, left.check());
     TSNode root = tree.root();
     std::printf("%s\t%016llx\n", ts_node_has_error(root) ? "errors" : "clean",
                 static_cast<unsigned long long>(tree_digest(root)));
