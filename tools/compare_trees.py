@@ -76,8 +76,9 @@ def main():
         else:
             row[f"changed ({status} before, {now_status} now)"] += 1
 
-    columns = sorted({name for row in counts.values() for name in row}, key=lambda c: (
-        ["trees", "clean before", "errors before", "budget before", "identical"] + [c]).index(c))
+    seen = {name for row in counts.values() for name in row}
+    first = ["trees", "clean before", "errors before", "budget before", "identical"]
+    columns = [c for c in first if c in seen] + sorted(seen - set(first))
     print("key\t" + "\t".join(columns))
     total = collections.Counter()
     for key in sorted(counts):
