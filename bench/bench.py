@@ -2,8 +2,8 @@
 """End-to-end speed of tessik's functions, in one run on one corpus.
 
 For each language of build/bench/corpus.tsv (bench/corpus.py) that --keys
-names (by default the seven of the README's table; the corpus has all 17) it
-measures, best of --repetitions:
+names (by default the seven of the table in docs/performance.md; the corpus
+has all 17) it measures, best of --repetitions:
   - the bare parse, with the C++ benchmark (build/bench/tessik_bench), which
     links the same runtime and grammars as the module;
   - every public function end to end through Python (result objects

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How call_edges' time grows with its input, for every key and every kind of
 # text (bench/scaling.py), with the installed module (scripts/install.sh).
-#   bash scripts/scaling.sh           # the README's table: 50 kB and 200 kB, best of 5
+#   bash scripts/scaling.sh           # docs/performance.md's table: 50 kB and 200 kB, best of 5
 #   bash scripts/scaling.sh --quick   # CI: best of 3, and fails on a row that grows
 #                                     # more than 8x, but for the known ones
 # Further arguments go to bench/scaling.py.
