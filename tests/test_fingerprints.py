@@ -436,3 +436,31 @@ def test_matches_the_py_tree_sitter_reference_on_a_real_corpus(key):
     print(f"{key}: {len(files) - with_errors} files ({with_errors} with errors left out), "
           f"{functions} functions, {named} names compared")
     assert functions > 0
+
+
+# A function around a long stretch that the grammar cannot parse: error recovery
+# extends one ERROR over the stretch hundreds of times, each time around the one
+# before. The whole structure under the function (the kind and child count of
+# every node, in the hash) is what the reference parser, py-tree-sitter, makes.
+UNPARSABLE_STRETCHES = {
+    "c": ("int f(void) {\n", "<a b={c}/>\n", "}\nint g(void) { return h(); }\n"),
+    "cpp": ("int f() {\n", "def f(x): return x\n", "}\nint g() { return h(); }\n"),
+    "javascript": ("function f() {\n", "fn f() -> i32 { 1 }\n", "}\nfunction g() { h(); }\n"),
+    "python": ("def f():\n", "    fn f() -> i32 { 1 }\n", "def g():\n    return h()\n"),
+    "rust": ("fn f() {\n", "local x = function() end end\n", "}\nfn g() { h() }\n"),
+}
+
+
+@pytest.mark.parametrize("key", UNPARSABLE_STRETCHES)
+def test_functions_around_long_unparsable_stretches_match_the_reference(key):
+    head, line, tail = UNPARSABLE_STRETCHES[key]
+    text = head + line * 300 + tail
+    source = text.encode()
+    expected = reference_fingerprints(reference_parsers.parser(key).parse(source).root_node, source)
+    got = [record(f) for f in tessik.function_fingerprints(key, text, 0)]
+    assert max(f["node_count"] for f in got) > 1_000, "the stretch lies inside a function"
+    assert len(got) == len(expected)
+    for have, want in zip(got, expected):
+        if want["name"] is UNKNOWN:  # a shape the reference does not name
+            del have["name"], want["name"]
+        assert have == want

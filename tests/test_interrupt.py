@@ -1,6 +1,6 @@
 """Long calls stop for signals: a handler that raises ends the call with its
 exception, Ctrl-C ends it with KeyboardInterrupt, and a handler that returns
-lets it finish as if nothing happened. The inputs take half a minute or more
+lets it finish as if nothing happened. The inputs take several seconds or more
 without the signal; with it they end within a few seconds."""
 
 import signal
@@ -13,12 +13,12 @@ import pytest
 
 import tessik
 
-# About half a minute each without a signal: the runtime's error recovery
-# grows with the square of the input on Rust lines given the c key (a grammar
-# without a hand-written lexer), and fingerprinting nested functions grows
-# with the square of the nesting (every node is fed to each enclosing
+# Several seconds and about half a minute without a signal: 2 MB of Rust
+# lines given the c key keep the runtime's error recovery busy all along (a
+# grammar without a hand-written lexer), and fingerprinting nested functions
+# grows with the square of the nesting (every node is fed to each enclosing
 # function's hash).
-RUST_AS_C = "fn f() -> i32 { 1 }\n" * 20_000
+RUST_AS_C = "fn f() -> i32 { 1 }\n" * 100_000
 JS_NESTED = "function f(){" + "function g(){" * 20_000 + "h();" + "}" * 20_001
 
 CALLS = {
@@ -35,8 +35,8 @@ STOPPED = [
 ]
 
 ALARM_SECONDS = 0.3
-# Far below the half minute the calls take without the alarm, far
-# above the few milliseconds the module takes to notice it.
+# Below the seconds the calls take without the alarm, far above the few
+# milliseconds the module takes to notice it.
 STOPPED_WITHIN_SECONDS = 5
 
 
@@ -78,7 +78,7 @@ def test_a_handler_that_raises_stops_the_call(alarm_handler, name, key, source):
     "name, key, source",
     [
         # A parse that takes some tenths of a second.
-        pytest.param("call_edges", "c", "fn f() -> i32 { 1 }\n" * 2_000, id="call_edges/c"),
+        pytest.param("call_edges", "c", "fn f() -> i32 { 1 }\n" * 10_000, id="call_edges/c"),
         # A fingerprint walk of nested functions after a short parse.
         pytest.param(
             "function_fingerprints", "javascript",

@@ -217,6 +217,68 @@ def test_formerly_endless_parses_return(name):
     assert (graph, imports) == (None, [])
 
 
+# --- long stretches that a grammar cannot parse --------------------------------
+
+# A function, then 800 lines that the key's grammar cannot parse: error
+# recovery extends one ERROR over the stretch again and again, each time around
+# the one before, in every grammar. Every tree function returns well within the
+# alarm (these take a fraction of a second; the recovery once took time growing
+# with the square of the stretch), and gives the same result when called again.
+# The sanitizer run checks the recovery's memory for every grammar here.
+FUNCTION_BEFORE_STRETCH = {
+    "c": "int f(void) { return g(); }\n",
+    "cpp": "int f() { return g(); }\n",
+    "rust": "fn f() { g() }\n",
+    "python": "def f():\n    g()\n",
+    "javascript": "function f() { g(); }\n",
+    "typescript": "function f(): void { g(); }\n",
+    "tsx": "function f() { return <A b={g()} />; }\n",
+    "ada": "procedure F is begin G; end F;\n",
+    "go": "package p\nfunc f() { g() }\n",
+    "java": "class A { void f() { g(); } }\n",
+    "csharp": "class A { void F() { G(); } }\n",
+    "kotlin": "fun f() { g() }\n",
+    "swift": "func f() { g() }\n",
+    "php": "<?php\nfunction f() { g(); }\n",
+    "fortran": "subroutine f()\n  call g()\nend subroutine f\n",
+    "scala": "object A { def f() = g() }\n",
+    "lua": "function f() g() end\n",
+}
+UNPARSABLE_LINES = [
+    "fn f() -> i32 { 1 }\n", "x = ) ;\n", "def f = \n", "<a b={c}/>\n", "end if\n",
+    "} else {\n", "local x = function() end end\n", "a b c d;\n",
+]
+
+
+def tree_results(key, source):
+    edges = [(e.caller, e.callee, e.is_external) for e in tessik.call_edges(key, source)]
+    prints = [(p.name, p.kind, p.hash, p.node_count, p.start_byte, p.end_byte)
+              for p in tessik.function_fingerprints(key, source, 1)]
+    graph = tessik.function_cfg(key, source, "f")
+    graph = graph and (len(graph.blocks), graph.edges, graph.exits)
+    return edges, prints, graph, tessik.import_sources(key, source.encode())
+
+
+@pytest.mark.parametrize("key", FUNCTION_BEFORE_STRETCH)
+def test_long_unparsable_stretches_return(key):
+    source = FUNCTION_BEFORE_STRETCH[key] + "".join(UNPARSABLE_LINES) * 100
+
+    def too_long(signum, frame):
+        raise TooLong
+
+    previous = signal.signal(signal.SIGALRM, too_long)
+    signal.setitimer(signal.ITIMER_REAL, 120)
+    try:
+        first = tree_results(key, source)
+        assert tree_results(key, source) == first
+    except TooLong:
+        pytest.fail(f"{key}: the calls did not end within 120 s")
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGALRM, previous)
+    assert first[1], "the stretch gives the tree some function-like node"
+
+
 # --- memory and reference counts over many calls ----------------------------
 
 MID_SIZE_C = textwrap.dedent(

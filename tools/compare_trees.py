@@ -50,6 +50,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--identical", action="store_true",
                         help="fail on any changed tree, not only on a clean one")
+    parser.add_argument("--list-changed", action="store_true",
+                        help="name every tree that changed, not only the failing ones")
     parser.add_argument("lists", nargs="+", help="files of KEY<TAB>PATH lines")
     args = parser.parse_args()
 
@@ -62,7 +64,7 @@ def main():
     after = run_build(args.with_tool, lines, args.prefixes, args.budget, args.jobs)
 
     counts = collections.defaultdict(collections.Counter)
-    faults = []
+    faults, changed = [], []
     for where, (status, digest) in sorted(before.items()):
         now_status, now_digest = after[where]
         row = counts[where[0]]
@@ -75,6 +77,7 @@ def main():
             faults.append((where, status, now_status))
         else:
             row[f"changed ({status} before, {now_status} now)"] += 1
+            changed.append((where, status, now_status))
 
     seen = {name for row in counts.values() for name in row}
     first = ["trees", "clean before", "errors before", "budget before", "identical"]
@@ -85,6 +88,9 @@ def main():
         total.update(counts[key])
         print(key + "\t" + "\t".join(str(counts[key][c]) for c in columns))
     print("all\t" + "\t".join(str(total[c]) for c in columns))
+    for (key, path, cut), status, now_status in changed if args.list_changed else []:
+        print(f"changed: key {key}, {path}, first {cut} bytes ({status} -> {now_status})",
+              file=sys.stderr)
     for (key, path, cut), status, now_status in faults:
         print(f"{status} tree changed: key {key}, {path}, first {cut} bytes ({status} -> {now_status})",
               file=sys.stderr)

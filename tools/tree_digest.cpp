@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
     const std::string key = line.substr(0, tab);
     const std::string path = line.substr(tab + 1);
     std::ifstream file(path, std::ios::binary);
+    if (!file) {
+      std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
+      return 1;
+    }
     const std::string source(std::istreambuf_iterator<char>(file), {});
     try {
       print_digest(key, path, source, budget);

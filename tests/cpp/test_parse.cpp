@@ -142,10 +142,10 @@ struct CountingStop {
 };
 
 TEST(Parse, AStopCheckEndsALongParse) {
-  // Error recovery on Rust lines given the c key grows with the square of
-  // the input: this parse asks the check far more than 1,000 times.
+  // Error recovery all along 800 KB of Rust lines given the c key: this
+  // parse asks the check far more than 1,000 times.
   std::string source;
-  for (int line = 0; line < 4000; ++line) source += "fn f() -> i32 { 1 }\n";
+  for (int line = 0; line < 40000; ++line) source += "fn f() -> i32 { 1 }\n";
   CountingStop stop{1000};
   EXPECT_THROW(parse("c", source, stop.check()), Interrupted);
   EXPECT_EQ(stop.asked, 1000u);
