@@ -243,7 +243,7 @@ SAMPLES = {
         "var o = $\"\"\"\"{x}\"\"\"\" + \"\"\"\n\"\"\";",  # raw interpolation closed by four quotes; raw string holding a newline
     ],
     "kotlin": [
-        # externals (sample numbers): _semi all; _class_member_semi 1,13,16; block_comment 8; _not_is
+        # externals (sample numbers): _semi all; _class_member_semi 1,13,16; block_comment 8,22; _not_is
         # 5; _in 6; _q_dot 5,11,17; _multiline_string_content 7,14,21; constructor 1,2,12; get
         # 3,4,12,18; set 3,4,18; $ 7,21 (constructor/get/set/$ come from the grammar's own lexer: the
         # scanner only reads them as valid symbols and never returns them); 20 and 21 reach error
@@ -269,6 +269,7 @@ SAMPLES = {
         "@file:JvmName(\"x\")\npackage p\n",  # 19 file annotation at the start
         "fun a() { b() }\nval x>\nfun c() { d() }\n",  # 20 a syntax error, then more code: error recovery, where every external is valid
         "fun a() {\n  val x =\n}\nfun d() = \"v ${n}\"\n",  # 21 a template after an error: no string content in error recovery
+        "val a = 1 /* b /* c */ d\x00 */\nval e = 2 /* f /* g */* h */\n/* i /* j\n",  # 22 block_comment holding a NUL, a closer followed by `*`; cut inside, comments left open with one and two levels
     ],
     "swift": [
         # externals (sample numbers): multiline_comment 3,13,18; raw_str_part 1,17,24,26;

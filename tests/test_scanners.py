@@ -326,6 +326,34 @@ LEXER_CASES = {
         "kotlin", KOTLIN_C_HEADER,
         lambda edges, prints, imports: edges == [["f", "g", True]],
     ),
+    # Kotlin block comments nest. The kotlin lexer failed on a comment left
+    # open, the parser went on a character later, and each opener inside it
+    # was scanned to the end of the input in turn: time growing with the
+    # square of the text, minutes for each of these. A comment left open with
+    # more than one level, or holding a closer followed by `*` (a `/*` that
+    # the scan did not read as an opener), now runs to the end, as Kotlin
+    # reads it.
+    **{
+        f"kotlin/{name}": (
+            "kotlin", "fun f() { g() }\n" + text,
+            lambda edges, prints, imports: edges == [["f", "g", True]],
+        )
+        for name, text in [
+            ("comments-nested-and-left-open", "/* /* */\nfun h() { k() }\n" * 20_000),
+            ("comment-opened-on-every-line", "/*\n" * 100_000),
+            ("doc-comment-opened-on-every-line", "/**\n" * 100_000),
+            ("closer-followed-by-star", "/*" + "// /*\n*/* x\n" * 30_000),
+        ]
+    },
+    # With one level left open it still fails, which keeps the code after a
+    # stray opener; a NUL inside a comment is text (the comment failed there).
+    **{
+        f"kotlin/{name}": (
+            "kotlin", "fun f() { g() }\n" + comment + "\nfun h() { k() }\n",
+            lambda edges, prints, imports: edges == [["f", "g", True], ["h", "k", True]],
+        )
+        for name, comment in [("stray-comment-opener", "/* stray"), ("nul-in-a-comment", "/* a \0 b */")]
+    },
     **PHP_HEREDOC_ENDINGS,
     # The scala lexer asked for the column before almost every token, and the
     # runtime counted each answer from the start of the line: a long line took
