@@ -315,10 +315,10 @@ SAMPLES = {
         # externals -> samples: _automatic_semicolon 5,20,27 (hidden; before ?>) |
         # encapsed_string_chars 0,1,9,14,17,21,28,29 | encapsed_string_chars_after_variable 1,14 |
         # execution_string_chars 2,13,17,23,25,28 | execution_string_chars_after_variable 2 |
-        # encapsed_string_chars_heredoc 3,10,15,16,18,19,22,24,25,28,30 |
+        # encapsed_string_chars_heredoc 3,10,15,16,18,19,22,24,25,28,30,32 |
         # encapsed_string_chars_after_variable_heredoc 3,30 (all string chars show as string_content) |
         # _eof 5,20,27 (hidden; input ending in text after ?>) | heredoc_start and heredoc_end
-        # 3,4,10,11,15,16,18,19,22-25,28,30,31 | nowdoc_string 4,11,31 | sentinel_error: never emitted, valid
+        # 3,4,10,11,15,16,18,19,22-25,28,30-32 | nowdoc_string 4,11,31,32 | sentinel_error: never emitted, valid
         # in the error-recovery scans of 7,8,10,11,16
         "<?php\n$s = \"a $b->c d {$e[0]} é\\n\";\n",  # encapsed_string_chars, after_variable (->c), escape, non-ASCII
         "<?php\n$t = \"$a[1] x $b ${c}\";\n",  # encapsed chars after a variable with [ and ${
@@ -352,6 +352,7 @@ SAMPLES = {
         "<?php\n$s = \"{$a->b[0]} \\\\ \\\" é\";\n",  # escaped backslash and quote after an interpolation
         "<?php\n$s = <<<A\n  x $v A;\n  A_\n  A . $w;\n",  # label inside a line, label going on; end tag before an operator
         "<?php\n$n = <<<'N'\n  N1\n  N?? $d;\n",  # nowdoc line that starts like the label; end tag before ??
+        "<?php\n$h = <<<A\n\t\fA\n\t\u3000A;\n\tA;\n$n = <<<'B'\n\vB\n\nB;\n",  # 32 lines that start with other white space before the label, in a heredoc and a nowdoc
     ],
     "fortran": [
         # externals (sample numbers): & [4,8,11,15,19,21]; _integer_literal

@@ -124,7 +124,7 @@ def test_every_prefix_under_every_key(sweeps, sample_key):
 RESULTS = textwrap.dedent(
     """
     import json, sys, tessik
-    key, source = sys.argv[1], sys.stdin.read()
+    key, source = sys.argv[1], sys.stdin.buffer.read().decode()  # line ends as given
     edges = [[e.caller, e.callee, e.is_external] for e in tessik.call_edges(key, source)]
     prints = [[p.name, p.kind, p.node_count, p.start_byte, p.end_byte]
               for p in tessik.function_fingerprints(key, source, 5)]
@@ -268,6 +268,24 @@ PHP_HEREDOC_ENDINGS = {
     ]
 }
 
+PHP_SPACED = "function f() {\n  $v = <<<%s\n  a\n  %sEOT; h();\n  EOT;\n  return g();\n}"
+
+# Only spaces and tabs may stand before the end tag: a line that starts with
+# other white space (a form feed, a vertical tab, a Unicode space) and then
+# the label is text of the string. The php lexer skipped any white space there
+# and ended the string early, parsing the rest of its text as code. Each f
+# must be the same as when that white space is a letter.
+PHP_OTHER_SPACES = {
+    f"php/{kind}-label-after-{name}{newline_name}": php_functions(
+        PHP_SPACED % (opening, space), newline=newline,
+        twin=(PHP_SPACED % (opening, "x" * len(space.encode())),))
+    for kind, opening in [("heredoc", "EOT"), ("nowdoc", "'EOT'")]
+    for name, space in [("form-feed", "\f"), ("vertical-tab", "\v"),
+                        ("ideographic-space", "\u3000"), ("line-separator", "\u2028")]
+    for newline_name, newline in [("", "\n"), ("-crlf", "\r\n"), ("-cr", "\r")]
+    if name == "form-feed" or not newline_name
+}
+
 # Generated Scala on one line of 200 KB, and a long line right after an
 # outdent (the `else` line), where the lexer compares the column before every
 # token until it returns a token of its own.
@@ -355,6 +373,7 @@ LEXER_CASES = {
         for name, comment in [("stray-comment-opener", "/* stray"), ("nul-in-a-comment", "/* a \0 b */")]
     },
     **PHP_HEREDOC_ENDINGS,
+    **PHP_OTHER_SPACES,
     # The scala lexer asked for the column before almost every token, and the
     # runtime counted each answer from the start of the line: a long line took
     # time growing with its square, minutes for each of these two.
