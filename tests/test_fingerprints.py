@@ -197,6 +197,19 @@ def test_nested_functions_follow_the_enclosing_one_which_includes_them():
     assert retyped_inner.hash != inner.hash
 
 
+def test_lua_functions_in_expression_lists_take_the_variable_at_their_place():
+    # The walk counts each function's place as it meets it; the names are
+    # given when the function's subtree ends, after nested lists were named.
+    source = (
+        "a, b, c = function() end, 1, function() end, function() end\n"
+        "x, y = function() u, v = 1, function() end end, function() end\n"
+        "p, --[[c]] q = --[[d]] function() end, --[[e]] function() end\n"
+        "return function() end, function() end\n"
+    )
+    names = [f.name for f in fingerprints("lua", source, 2)]
+    assert names == ["a", "c", None, "x", "v", "y", "p", "q", None, None]
+
+
 @pytest.mark.parametrize(
     "source",
     [

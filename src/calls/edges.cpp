@@ -424,7 +424,8 @@ class CallGraphWalk {
                       uint32_t depth) {
     // Named from the ancestors the walk keeps: tree-sitter's own parent lookup
     // descends from the root, which would cost the square of the nesting.
-    std::optional<std::string> name = get_function_name(node, ancestors, source_);
+    std::optional<std::string> name = get_function_name(
+        node, FunctionPlace{ancestors, path_.named_position()}, source_, naming_memo_);
     const bool parenthesized =
         traits.function_definition && reader_.has_parenthesized_declarator(node);
     // The child filter of the enclosing callers' call walks: a caller's own
@@ -479,6 +480,7 @@ class CallGraphWalk {
   NodeReader reader_;
   std::string_view source_;
   AncestorPath path_;  // from the root down to the current node
+  NamingMemo naming_memo_;
   NameSet names_;
   std::vector<Caller> callers_;  // in preorder
   // The callers whose subtree holds the current node, outermost first.

@@ -156,43 +156,9 @@ Name get_c_name(TSNode node, std::string_view source) {
                            [&](TSNode child) { return get_declarator_name(child, source); });
 }
 
-// The ancestors of the node being named: those the caller's walk knows, then
-// tree-sitter's lookup above them, taken only when a rule reads that far up.
-class Ancestors {
- public:
-  Ancestors(TSNode node, std::span<const TSNode> known) noexcept : node_(node), known_(known) {}
-
-  // The ancestor `generation` levels up (1: the parent), or a null node.
-  TSNode up(std::size_t generation) const noexcept {
-    if (generation <= known_.size()) return known_[known_.size() - generation];
-    TSNode ancestor = known_.empty() ? node_ : known_.front();
-    for (std::size_t level = known_.size(); level < generation; ++level) {
-      if (ts_node_is_null(ancestor)) break;
-      ancestor = ts_node_parent(ancestor);
-    }
-    return ancestor;
-  }
-
- private:
-  TSNode node_;
-  std::span<const TSNode> known_;
-};
-
-// The name an anonymous function takes from the node it is the value of.
-Name get_name_from_assignment_context(const Ancestors& ancestors, std::string_view source) {
-  TSNode parent = ancestors.up(1);
-  if (ts_node_is_null(parent)) return std::nullopt;
-  std::string_view kind = node_kind(parent);
-  if (kind == "pair") return text_of(child_by_field(parent, "key"), source);
-  if (kind == "variable_declarator" || kind == "public_field_definition") {
-    return name_field(parent, source);
-  }
-  return std::nullopt;
-}
-
 // The position of `node` among the named children of `parent`, or none.
 // One pass with a cursor: looking each position up by index would cost a scan
-// per position, cubic over a long multiple assignment of functions.
+// per position.
 std::optional<uint32_t> named_child_position(TSNode parent, TSNode node) {
   const uint32_t count = ts_node_named_child_count(parent);
   if (count == 0) return std::nullopt;
@@ -208,10 +174,58 @@ std::optional<uint32_t> named_child_position(TSNode parent, TSNode node) {
   return std::nullopt;
 }
 
+// The ancestors of the node being named: those the caller's walk knows, then
+// tree-sitter's lookup above them, taken only when a rule reads that far up.
+// With them the node's place among its named siblings, counted by the walk
+// or found by a scan of the parent when a rule needs it.
+class Ancestors {
+ public:
+  Ancestors(TSNode node, const FunctionPlace& place, NamingMemo& memo) noexcept
+      : node_(node), known_(place.ancestors), named_position_(place.named_position),
+        memo_(memo) {}
+
+  // The ancestor `generation` levels up (1: the parent), or a null node.
+  TSNode up(std::size_t generation) const noexcept {
+    if (generation <= known_.size()) return known_[known_.size() - generation];
+    TSNode ancestor = known_.empty() ? node_ : known_.front();
+    for (std::size_t level = known_.size(); level < generation; ++level) {
+      if (ts_node_is_null(ancestor)) break;
+      ancestor = ts_node_parent(ancestor);
+    }
+    return ancestor;
+  }
+
+  // The node's index among the named children of `parent`, its parent.
+  std::optional<uint32_t> named_position(TSNode parent) const {
+    if (named_position_) return named_position_;
+    return named_child_position(parent, node_);
+  }
+
+  NamingMemo& memo() const noexcept { return memo_; }
+
+ private:
+  TSNode node_;
+  std::span<const TSNode> known_;
+  std::optional<uint32_t> named_position_;
+  NamingMemo& memo_;
+};
+
+// The name an anonymous function takes from the node it is the value of.
+Name get_name_from_assignment_context(const Ancestors& ancestors, std::string_view source) {
+  TSNode parent = ancestors.up(1);
+  if (ts_node_is_null(parent)) return std::nullopt;
+  std::string_view kind = node_kind(parent);
+  if (kind == "pair") return text_of(child_by_field(parent, "key"), source);
+  if (kind == "variable_declarator" || kind == "public_field_definition") {
+    return name_field(parent, source);
+  }
+  return std::nullopt;
+}
+
 // Lua: the variable at the function's position in `a, b = f, function() end`.
-Name get_lua_assignment_name(TSNode node, TSNode expression_list, const Ancestors& ancestors,
+Name get_lua_assignment_name(TSNode expression_list, const Ancestors& ancestors,
                              std::string_view source) {
-  std::optional<uint32_t> position = named_child_position(expression_list, node);
+  std::optional<uint32_t> position = ancestors.named_position(expression_list);
   if (!position) return std::nullopt;
   TSNode assignment = ancestors.up(2);
   if (ts_node_is_null(assignment) || node_kind(assignment) != "assignment_statement") {
@@ -221,7 +235,7 @@ Name get_lua_assignment_name(TSNode node, TSNode expression_list, const Ancestor
   if (ts_node_is_null(variables) || ts_node_named_child_count(variables) <= *position) {
     return std::nullopt;
   }
-  TSNode variable = ts_node_named_child(variables, *position);
+  TSNode variable = ancestors.memo().named_child(variables, *position);
   if (node_kind(variable) != "identifier") return std::nullopt;
   return text_of(variable, source);
 }
@@ -234,7 +248,7 @@ Name function_definition_name(TSNode node, const Ancestors& ancestors,
   if (ts_node_is_null(parent)) return std::nullopt;
   std::string_view kind = node_kind(parent);
   if (kind == "field") return text_of(first_named_child_of_kind(parent, "identifier"), source);
-  if (kind == "expression_list") return get_lua_assignment_name(node, parent, ancestors, source);
+  if (kind == "expression_list") return get_lua_assignment_name(parent, ancestors, source);
   return std::nullopt;
 }
 
@@ -265,13 +279,36 @@ const KindSet& function_kinds(const TSLanguage* language) {
       language, [](std::string_view, std::string_view kind) { return is_function_kind(kind); });
 }
 
-std::optional<std::string> get_function_name(TSNode node, std::string_view source) {
-  return get_function_name(node, {}, source);
+TSNode NamingMemo::named_child(TSNode list, uint32_t index) {
+  NamedChildren& children = lists_[list.id];
+  const uint32_t start_byte = ts_node_start_byte(list);
+  if (children.nodes.empty() || children.start_byte != start_byte) {
+    children.start_byte = start_byte;
+    children.nodes.clear();
+    TreeCursor cursor(list);
+    if (ts_tree_cursor_goto_first_child(cursor.get())) {
+      do {
+        TSNode child = ts_tree_cursor_current_node(cursor.get());
+        if (ts_node_is_named(child)) children.nodes.push_back(child);
+      } while (ts_tree_cursor_goto_next_sibling(cursor.get()));
+    }
+  }
+  return index < children.nodes.size() ? children.nodes[index] : TSNode{};
 }
 
-std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> known_ancestors,
+std::optional<std::string> get_function_name(TSNode node, std::string_view source) {
+  return get_function_name(node, std::span<const TSNode>(), source);
+}
+
+std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> ancestors,
                                              std::string_view source) {
-  const Ancestors ancestors(node, known_ancestors);
+  NamingMemo memo;
+  return get_function_name(node, FunctionPlace{ancestors, std::nullopt}, source, memo);
+}
+
+std::optional<std::string> get_function_name(TSNode node, const FunctionPlace& place,
+                                             std::string_view source, NamingMemo& memo) {
+  const Ancestors ancestors(node, place, memo);
   std::string_view kind = node_kind(node);
   if (kind == "program") return program_name(node, source);
   if (kind == "function") return name_in_child(node, "function_statement", source);

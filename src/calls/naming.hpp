@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "query/kinds.hpp"
 
@@ -27,13 +29,44 @@ const KindSet& function_kinds(const TSLanguage* language);
 // gives none. `source` is the text the node's tree was parsed from.
 std::optional<std::string> get_function_name(TSNode node, std::string_view source);
 
-// The same name, for a walk that knows the node's ancestors: `ancestors` runs
-// from some node above `node` down to its parent (AncestorPath in
-// query/search.hpp keeps them). An anonymous function takes its name from its
-// parent or grandparent, and tree-sitter finds a parent only by descending
-// from the root again, at a cost that grows with the node's depth: a walk
-// that names every function through the other form pays the square of the
-// nesting depth. Ancestors above the given ones are still looked up.
+// Where a walk met the node it names.
+struct FunctionPlace {
+  // From some node above the node down to its parent (AncestorPath in
+  // query/search.hpp keeps them). An anonymous function takes its name from
+  // its parent or grandparent, and tree-sitter finds a parent only by
+  // descending from the root again, at a cost that grows with the node's
+  // depth: a walk that names every function without them pays the square of
+  // the nesting depth. Ancestors above the given ones are still looked up.
+  std::span<const TSNode> ancestors;
+  // The node's index among the named children of its parent, when the walk
+  // counted it (AncestorPath does): a function in a Lua expression list is
+  // named by its place there, and finding the place by a scan of the list
+  // would cost a list of n functions the square of n.
+  std::optional<uint32_t> named_position;
+};
+
+// What one walk's naming reads once and keeps: the named children of the Lua
+// variable lists that functions were assigned from, so that a multiple
+// assignment of n functions reads its variables once rather than up to each
+// function's place. Holds nodes of one tree, for as long as the tree lives.
+class NamingMemo {
+ public:
+  // The named child of `list` at `index`, or a null node.
+  TSNode named_child(TSNode list, uint32_t index);
+
+ private:
+  struct NamedChildren {
+    uint32_t start_byte;
+    std::vector<TSNode> nodes;
+  };
+  std::unordered_map<const void*, NamedChildren> lists_;  // by the list node's id
+};
+
+// The same name, for a walk that knows where it met the node.
+std::optional<std::string> get_function_name(TSNode node, const FunctionPlace& place,
+                                             std::string_view source, NamingMemo& memo);
+
+// The same name from the ancestors alone (see FunctionPlace).
 std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> ancestors,
                                              std::string_view source);
 

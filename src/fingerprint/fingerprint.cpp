@@ -38,13 +38,14 @@ void feed_return_type(SipHash& hash, TSNode candidate, std::string_view source) 
   }
 }
 
-// `ancestors` are those of `candidate` that the walk knows, nearest last.
-Fingerprint record_of(TSNode candidate, std::span<const TSNode> ancestors, std::string_view kind,
-                      const SipHash& hash, std::uint64_t count, std::string_view source) {
+// `place` is where the walk met `candidate`.
+Fingerprint record_of(TSNode candidate, const calls::FunctionPlace& place,
+                      calls::NamingMemo& naming_memo, std::string_view kind, const SipHash& hash,
+                      std::uint64_t count, std::string_view source) {
   TSPoint start = ts_node_start_point(candidate);
   TSPoint end = ts_node_end_point(candidate);
   return Fingerprint{
-      .name = calls::get_function_name(candidate, ancestors, source),
+      .name = calls::get_function_name(candidate, place, source, naming_memo),
       .kind = kind,
       .hash = hash.finish(),
       .node_count = count,
@@ -92,6 +93,7 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
     // root again, at a cost that grows with the depth.
     std::array<TSNode, 2> above;
     std::size_t above_count;
+    std::optional<std::uint32_t> named_position;  // among its parent's named children
     std::string_view kind;
     std::uint32_t depth;
     std::uint64_t first;  // preorder number of the candidate itself
@@ -104,6 +106,7 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
   std::uint64_t feeds_before_check = kFeedsPerStopCheck;
   StreamPiece piece;
   AncestorPath path;
+  calls::NamingMemo naming_memo;
   TreeCursor cursor(root);
 
   walk_preorder(
@@ -114,8 +117,8 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
         std::string_view kind = kinds.of(node, symbol);
         if (functions.contains(symbol)) {
           std::span<const TSNode> near = ancestors.last(std::min<std::size_t>(2, ancestors.size()));
-          Open candidate{node, {}, near.size(), kind, depth, visited, slots.size(),
-                         SipHash(kSipHash13)};
+          Open candidate{node,  {},      near.size(), path.named_position(), kind, depth,
+                         visited, slots.size(), SipHash(kSipHash13)};
           std::copy(near.begin(), near.end(), candidate.above.begin());
           open.push_back(candidate);
           slots.emplace_back();
@@ -140,8 +143,10 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
         std::uint64_t count = visited - done.first;
         if (count >= min_nodes) {
           feed_return_type(done.hash, done.node, source);
-          std::span<const TSNode> above(done.above.data(), done.above_count);
-          slots[done.slot] = record_of(done.node, above, done.kind, done.hash, count, source);
+          calls::FunctionPlace place{std::span<const TSNode>(done.above.data(), done.above_count),
+                                     done.named_position};
+          slots[done.slot] =
+              record_of(done.node, place, naming_memo, done.kind, done.hash, count, source);
         }
         open.pop_back();
       });
@@ -167,7 +172,8 @@ std::optional<Fingerprint> fingerprint_node(TSNode node, std::string_view source
   });
   if (count < min_nodes) return std::nullopt;
   feed_return_type(hash, node, source);
-  return record_of(node, {}, node_kind(node), hash, count, source);
+  calls::NamingMemo naming_memo;
+  return record_of(node, {}, naming_memo, node_kind(node), hash, count, source);
 }
 
 }  // namespace tessik::fingerprint

@@ -94,19 +94,37 @@ void walk_preorder(TSNode root, TreeCursor& cursor, Visit&& visit) {
 // The ancestors of the node a walk_preorder visit is at, kept from the depths
 // the walk reports, so that a visitor can read a node's parent and grandparent
 // without ts_node_parent, which descends from the tree's root on every call.
+// It also counts the named children each parent has shown so far, which gives
+// a node's place among its named siblings without a scan of them.
 class AncestorPath {
  public:
   // Records `node`, visited at `depth`, and returns its ancestors from the
   // walk's root down to its parent (empty for the root itself). The view
   // holds until the next call.
   std::span<const TSNode> enter(TSNode node, uint32_t depth) {
+    // A path that reaches `depth` already ends in an earlier sibling of
+    // `node`: the walk left that sibling's subtree without leaving the parent.
+    uint32_t named_before = path_.size() > depth ? named_seen_[depth] : 0;
     path_.resize(depth);
+    named_seen_.resize(depth);
     path_.push_back(node);
+    const bool named = ts_node_is_named(node);
+    named_seen_.push_back(named_before + (named ? 1 : 0));
+    named_position_ = named && depth > 0 ? std::optional<uint32_t>(named_before) : std::nullopt;
     return std::span<const TSNode>(path_).first(depth);
   }
 
+  // The index of the node last entered among the named children of its
+  // parent, as ts_node_named_child counts them; none for the walk's root,
+  // whose earlier siblings the walk never saw, and for an anonymous node.
+  std::optional<uint32_t> named_position() const noexcept { return named_position_; }
+
  private:
   std::vector<TSNode> path_;
+  // For the node at each depth of the path: how many named nodes, itself
+  // included, its parent has shown up to it.
+  std::vector<uint32_t> named_seen_;
+  std::optional<uint32_t> named_position_;
 };
 
 // Every node of the subtree of `root`, `root` included, for which `predicate`

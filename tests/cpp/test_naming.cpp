@@ -49,8 +49,9 @@ TEST(GetFunctionName, DeclaratorsNested100000DeepDoNotExhaustTheStack) {
   EXPECT_EQ(functions_of("c", source), std::vector<std::string>{"function_definition:f"});
 }
 
-// The walks name every function from the ancestors they keep, which must give
-// the names tree-sitter's parent lookup gives, whether the walk knows every
+// The walks name every function from the ancestors and the place among its
+// named siblings that they keep, which must give the names tree-sitter's
+// parent lookup and a scan of the parent give, whether the walk knows every
 // ancestor or only the parent (the grandparent is then looked up).
 TEST(GetFunctionName, KnownAncestorsGiveTheSameNames) {
   const std::pair<const char*, std::string> sources[] = {
@@ -58,18 +59,23 @@ TEST(GetFunctionName, KnownAncestorsGiveTheSameNames) {
        "const o = { k: () => 1, m() {}, 'q': function () {} };\nconst v = () => 2;\n"
        "class K { f = () => 3; }\nrun(() => x => y => 4);"},
       {"lua", "a, b = 1, function() end\nlocal t = { f = function() end }\n"
-              "x, y.z = function() end, function() end"},
+              "x, y.z = function() end, function() end\n"
+              "p, --[[c]] q, r = function() end, --[[d]] function() end, -- e\n"
+              "  function() s, t = function() end, 2 end, function() end"},
   };
   for (const auto& [key, source] : sources) {
     Tree tree = parse(key, source);
     TreeCursor cursor(tree.root());
     AncestorPath path;
+    NamingMemo memo;
     int named = 0;
     walk_preorder(tree.root(), cursor, [&](TSNode node, uint32_t depth) {
       std::span<const TSNode> ancestors = path.enter(node, depth);
       if (!is_function_kind(node_kind(node))) return Walk::Descend;
       std::optional<std::string> looked_up = get_function_name(node, source);
       EXPECT_EQ(get_function_name(node, ancestors, source), looked_up) << key;
+      FunctionPlace place{ancestors, path.named_position()};
+      EXPECT_EQ(get_function_name(node, place, source, memo), looked_up) << key;
       if (!ancestors.empty()) {
         EXPECT_EQ(get_function_name(node, ancestors.last(1), source), looked_up) << key;
       }

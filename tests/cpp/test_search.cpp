@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "query/search.hpp"
@@ -97,6 +100,40 @@ TEST(FindFirstDescendant, FirstInPreorderAndNoneAfterVisitingEveryNode) {
   });
   EXPECT_FALSE(none);
   EXPECT_EQ(visited, ts_node_descendant_count(tree.root()));
+}
+
+// The path's ancestors and named places agree with tree-sitter's own parent
+// and named-child lookups at every node, through hidden nodes, comments and
+// skipped subtrees; the walk's root has no place.
+TEST(AncestorPath, AncestorsAndNamedPlacesMatchTreeSitter) {
+  const std::pair<const char*, std::string> sources[] = {
+      {"lua", "a, --[[c]] b = f, --[[d]] function() x = {1, 2, --[[e]] 3} end, g\n"},
+      {"c", "int f(int a, /* c */ int b) { if (a) { g(a, b); } return h(1, 2); }"},
+      {"python", "def f(a, *b, **c):\n    return [x for x in a if x]  # c\n"},
+  };
+  for (const auto& [key, source] : sources) {
+    Tree tree = parse(key, source);
+    TreeCursor cursor(tree.root());
+    AncestorPath path;
+    int placed = 0;
+    int visited = 0;
+    walk_preorder(tree.root(), cursor, [&](TSNode node, uint32_t depth) {
+      std::span<const TSNode> ancestors = path.enter(node, depth);
+      EXPECT_EQ(ancestors.size(), depth);
+      std::optional<uint32_t> place = path.named_position();
+      if (depth == 0 || !ts_node_is_named(node)) {
+        EXPECT_FALSE(place) << key;
+      } else {
+        TSNode parent = ancestors.back();
+        EXPECT_TRUE(ts_node_eq(ts_node_parent(node), parent)) << key;
+        EXPECT_TRUE(place && ts_node_eq(ts_node_named_child(parent, *place), node)) << key;
+        ++placed;
+      }
+      // Skipped subtrees still leave their root counted among its siblings.
+      return ++visited % 7 == 0 && ts_node_child_count(node) > 0 ? Walk::Skip : Walk::Descend;
+    });
+    EXPECT_GE(placed, 8) << key;
+  }
 }
 
 TEST(Search, HundredThousandLevelsDeepNeitherRecursesNorCrashes) {
