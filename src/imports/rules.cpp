@@ -188,7 +188,7 @@ bool matches(const Match& match, TSNode node, std::string_view source) {
   if (!match.kinds.contains(node_kind(node))) return false;
   if (match.guard_field.empty()) return true;
   TSNode guard = child_by_field(node, match.guard_field);
-  return !ts_node_is_null(guard) && node_text(guard, source) == match.guard_text;
+  return !ts_node_is_null(guard) && node_text_is(guard, source, match.guard_text);
 }
 
 std::vector<TSNode> found_nodes(const Place& place, TSNode node) {

@@ -51,6 +51,38 @@ TEST(NodeText, InvalidUtf8ReadsAsTheEmptyText) {
   EXPECT_EQ(text_of_first("c", "#include \"ok.h\"\n", "string_content"), "ok.h");
 }
 
+// The guard test reads only the ends of a text, and answers as a comparison of
+// the whole trimmed text does.
+TEST(NodeTextIs, AnswersAsTheTrimmedTextComparedWhole) {
+  const std::pair<std::string, bool> cases[] = {
+      {"require", true},
+      {"  require \n", true},
+      {"\u3000require\u00a0\u2028", true},
+      {"requires", false},
+      {"xrequire", false},
+      {"re quire", false},
+      {"require x", false},
+      {"require\xff", false},        // not valid UTF-8 after the text
+      {"\xffrequire", false},        // nor before it
+      {"\xe3\x80require", false},    // a white-space character cut short
+      {"require\xe3\x80", false},
+      {"require\u3000\xff", false},  // valid white space, then invalid bytes
+      {"", false},
+  };
+  for (const auto& [content, expected] : cases) {
+    std::string source = "x = '''" + content + "'''\n";
+    Tree tree = parse("python", source);
+    std::optional<TSNode> node = find_first_descendant(
+        tree.root(), [](TSNode n) { return node_kind(n) == "string_content"; });
+    if (!node) {
+      EXPECT_TRUE(content.empty());
+      continue;
+    }
+    EXPECT_EQ(node_text_is(*node, source, "require"), expected) << content;
+    EXPECT_EQ(node_text(*node, source) == "require", expected) << content;
+  }
+}
+
 // What `extract_for` appends for every node of the tree, in preorder.
 template <class Extract>
 std::vector<std::string> extracted(const char* key, const std::string& source,
