@@ -205,6 +205,15 @@ EXTRACTION = [
         "int f(int x) { return MAX(x, 1) + HANDLER(x) + other(x); }",
         [("f", "MAX", False), ("f", "HANDLER", False), ("f", "other", True)],
     ),
+    # A callee is internal by its whole text: one of the same size, or one that
+    # a defined name starts with, is not.
+    case(
+        "same-size-and-prefix-names",
+        "c",
+        "#define MA(x) x\nint ab(void) { return ab() + ba() + MA(1) + MB(1) + abc() + a(); }",
+        [("ab", "ab", False), ("ab", "ba", True), ("ab", "MA", False), ("ab", "MB", True),
+         ("ab", "abc", True), ("ab", "a", True)],
+    ),
     # Nested functions: walked for the enclosing caller unless it holds an
     # error; a lambda or closure is never a caller and never left out.
     case(

@@ -314,23 +314,17 @@ class NodeReader {
 // look like statements it mistook for definitions: a parenthesized
 // declarator, or a keyword for a name.
 bool walked_despite_error(const KindTraits& traits, bool parenthesized,
-                          const std::optional<std::string>& name) {
+                          const std::optional<std::string_view>& name) {
   if (!traits.function_definition) return false;
   if (parenthesized) return true;
-  return name && std::find(kMisparseKeywords.begin(), kMisparseKeywords.end(),
-                           std::string_view(*name)) != kMisparseKeywords.end();
+  return name && std::find(kMisparseKeywords.begin(), kMisparseKeywords.end(), *name) !=
+                     kMisparseKeywords.end();
 }
 
-struct StringHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept {
-    return std::hash<std::string_view>{}(text);
-  }
-};
-using NameSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
-
 // The whole extraction in one preorder walk of the tree. The defined names
-// and the callers are collected as the walk meets them. Every caller whose
+// and the callers are collected as the walk meets them, as views into the
+// source: a name can hold other functions (a computed key of an object, say),
+// and only a name that may equal a callee is ever read. Every caller whose
 // subtree the walk is in ("open") receives the function-pointer settings that
 // its own alias walk would apply, and every open caller that the child filter
 // has not shut out here receives the call sites that its own call walk would
@@ -340,7 +334,7 @@ class CallGraphWalk {
  public:
   CallGraphWalk(TSNode root, std::string_view source)
       : root_(root), reader_(GrammarRules::of(ts_node_language(root)), source, root),
-        source_(source) {}
+        source_(source), source_text_(source) {}
 
   std::vector<CallEdge> edges() {
     TreeCursor cursor(root_);
@@ -349,13 +343,24 @@ class CallGraphWalk {
         [this](TSNode node, uint32_t depth) { return visit(node, depth); },
         [this](uint32_t depth) { leave(depth); });
     std::size_t count = 0;
-    for (const Caller& caller : callers_) count += caller.sites.size();
+    std::unordered_set<std::size_t> callee_sizes;
+    for (const Caller& caller : callers_) {
+      count += caller.sites.size();
+      for (const CallSite& site : caller.sites) {
+        callee_sizes.insert(resolved(site, caller.pointer_aliases).size());
+      }
+    }
+    // A name of a size no callee has cannot be a callee.
+    std::unordered_set<std::string_view> defined;
+    for (std::string_view name : names_) {
+      if (callee_sizes.contains(name.size())) defined.insert(name);
+    }
     std::vector<CallEdge> edges;
     edges.reserve(count);
     for (const Caller& caller : callers_) {
       for (const CallSite& site : caller.sites) {
         std::string_view callee = resolved(site, caller.pointer_aliases);
-        edges.push_back({caller.name, std::string(callee), !names_.contains(callee)});
+        edges.push_back({std::string(caller.name), std::string(callee), !defined.contains(callee)});
       }
     }
     return edges;
@@ -363,7 +368,7 @@ class CallGraphWalk {
 
  private:
   struct Caller {
-    std::string name;
+    std::string_view name;
     bool has_error;
     std::vector<CallSite> sites;
     PointerAliases pointer_aliases;
@@ -392,7 +397,7 @@ class CallGraphWalk {
         break;
       case Role::MacroDefinition:
         if (Text name = text_of(reader_.rules().child(node, Field::Name), source_)) {
-          names_.emplace(*name);
+          names_.push_back(*name);
         }
         break;
       case Role::CallSite:
@@ -424,8 +429,8 @@ class CallGraphWalk {
                       uint32_t depth) {
     // Named from the ancestors the walk keeps: tree-sitter's own parent lookup
     // descends from the root, which would cost the square of the nesting.
-    std::optional<std::string> name = get_function_name(
-        node, FunctionPlace{ancestors, path_.named_position()}, source_, naming_memo_);
+    std::optional<std::string_view> name = function_name(
+        node, FunctionPlace{ancestors, path_.named_position()}, source_text_, naming_memo_);
     const bool parenthesized =
         traits.function_definition && reader_.has_parenthesized_declarator(node);
     // The child filter of the enclosing callers' call walks: a caller's own
@@ -436,12 +441,12 @@ class CallGraphWalk {
       unblocked_.clear();
     }
     if (!name) return;
-    names_.insert(*name);
+    names_.push_back(*name);
     if (parenthesized) return;
     const bool has_error = ts_node_has_error(node);
     open_.push_back({callers_.size(), depth});
     (has_error ? unblocked_ : clean_).push_back(callers_.size());
-    callers_.push_back({std::move(*name), has_error, {}, {}});
+    callers_.push_back({*name, has_error, {}, {}});
   }
 
   // An assignment only changes aliases that exist.
@@ -479,9 +484,10 @@ class CallGraphWalk {
   TSNode root_;
   NodeReader reader_;
   std::string_view source_;
+  SourceText source_text_;
   AncestorPath path_;  // from the root down to the current node
   NamingMemo naming_memo_;
-  NameSet names_;
+  std::vector<std::string_view> names_;  // of the functions and macros, in preorder
   std::vector<Caller> callers_;  // in preorder
   // The callers whose subtree holds the current node, outermost first.
   std::vector<OpenCaller> open_;
@@ -583,14 +589,21 @@ std::vector<std::string_view> collect_call_names(TSNode caller, std::string_view
   std::vector<std::string_view> callees;
   NodeReader reader(GrammarRules::of(ts_node_language(caller)), source, caller);
   const bool has_error = ts_node_has_error(caller);
+  const SourceText source_text(source);
+  AncestorPath path;
+  NamingMemo naming_memo;
   TreeCursor cursor(caller);
   walk_preorder(caller, cursor, [&](TSNode node, uint32_t depth) {
     const KindTraits& traits = reader.rules().traits(node);
+    std::span<const TSNode> ancestors = path.enter(node, depth);
     if (traits.role == Role::Function && depth > 0 && has_error) {
       const bool parenthesized =
           traits.function_definition && reader.has_parenthesized_declarator(node);
-      std::optional<std::string> name;
-      if (traits.function_definition && !parenthesized) name = get_function_name(node, source);
+      std::optional<std::string_view> name;
+      if (traits.function_definition && !parenthesized) {
+        name = function_name(node, FunctionPlace{ancestors, path.named_position()}, source_text,
+                             naming_memo);
+      }
       if (!walked_despite_error(traits, parenthesized, name)) return Walk::Skip;
     }
     if (traits.role == Role::CallSite) {

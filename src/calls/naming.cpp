@@ -33,14 +33,13 @@ constexpr std::array<std::string_view, 20> kFunctionKinds = {
     "expression_function_declaration",
 };
 
-using Name = std::optional<std::string>;
+// A name: a view into the source, or one of the fixed names below.
+using Name = std::optional<std::string_view>;
 
-// An owned copy of the node's text; none for a null node or invalid UTF-8.
-Name text_of(TSNode node, std::string_view source) {
+// The node's text; none for a null node or invalid UTF-8.
+Name text_of(TSNode node, const SourceText& source) {
   if (ts_node_is_null(node)) return std::nullopt;
-  std::optional<std::string_view> text = node_text(node, source);
-  if (!text) return std::nullopt;
-  return std::string(*text);
+  return source.text(node);
 }
 
 std::vector<TSNode> children_of(TSNode node, TreeCursor& cursor) {
@@ -80,11 +79,11 @@ TSNode first_named_child_of_kind(TSNode node, std::string_view kind) {
   return TSNode{};
 }
 
-Name name_field(TSNode node, std::string_view source) {
+Name name_field(TSNode node, const SourceText& source) {
   return text_of(child_by_field(node, "name"), source);
 }
 
-Name name_in_child(TSNode node, std::string_view kind, std::string_view source) {
+Name name_in_child(TSNode node, std::string_view kind, const SourceText& source) {
   TSNode child = first_child_of_kind(node, kind);
   if (ts_node_is_null(child)) return std::nullopt;
   return name_field(child, source);
@@ -130,7 +129,7 @@ Name declarator_search(TSNode start, StepOf step, AnswerOf answer) {
 }
 
 // The name inside a "function_declarator" or "pointer_declarator".
-Name get_declarator_name(TSNode node, std::string_view source) {
+Name get_declarator_name(TSNode node, const SourceText& source) {
   auto step = [](std::string_view kind) {
     if (kind == "identifier" || kind == "operator_name" || kind == "destructor_name" ||
         kind == "field_identifier" || kind == "qualified_identifier") {
@@ -146,7 +145,7 @@ Name get_declarator_name(TSNode node, std::string_view source) {
 // "function_declarator" child, or one nested in "pointer_declarator" children,
 // outermost first. Parenthesized, reference and array declarators are not
 // searched.
-Name get_c_name(TSNode node, std::string_view source) {
+Name get_c_name(TSNode node, const SourceText& source) {
   auto step = [](std::string_view kind) {
     if (kind == "function_declarator") return Step::Answer;
     if (kind == "pointer_declarator") return Step::Descend;
@@ -211,7 +210,7 @@ class Ancestors {
 };
 
 // The name an anonymous function takes from the node it is the value of.
-Name get_name_from_assignment_context(const Ancestors& ancestors, std::string_view source) {
+Name get_name_from_assignment_context(const Ancestors& ancestors, const SourceText& source) {
   TSNode parent = ancestors.up(1);
   if (ts_node_is_null(parent)) return std::nullopt;
   std::string_view kind = node_kind(parent);
@@ -224,7 +223,7 @@ Name get_name_from_assignment_context(const Ancestors& ancestors, std::string_vi
 
 // Lua: the variable at the function's position in `a, b = f, function() end`.
 Name get_lua_assignment_name(TSNode expression_list, const Ancestors& ancestors,
-                             std::string_view source) {
+                             const SourceText& source) {
   std::optional<uint32_t> position = ancestors.named_position(expression_list);
   if (!position) return std::nullopt;
   TSNode assignment = ancestors.up(2);
@@ -241,7 +240,7 @@ Name get_lua_assignment_name(TSNode expression_list, const Ancestors& ancestors,
 }
 
 Name function_definition_name(TSNode node, const Ancestors& ancestors,
-                              std::string_view source) {
+                              const SourceText& source) {
   if (Name name = name_field(node, source)) return name;
   if (Name name = get_c_name(node, source)) return name;
   TSNode parent = ancestors.up(1);
@@ -252,13 +251,13 @@ Name function_definition_name(TSNode node, const Ancestors& ancestors,
   return std::nullopt;
 }
 
-Name program_name(TSNode node, std::string_view source) {
+Name program_name(TSNode node, const SourceText& source) {
   TSNode statement = first_child_of_kind(node, "program_statement");
   if (ts_node_is_null(statement)) return std::nullopt;
   if (ts_node_named_child_count(statement) > 0) {
     if (Name name = text_of(ts_node_named_child(statement, 0), source)) return name;
   }
-  return std::string("program");
+  return std::string_view("program");
 }
 
 }  // namespace
@@ -303,11 +302,13 @@ std::optional<std::string> get_function_name(TSNode node, std::string_view sourc
 std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> ancestors,
                                              std::string_view source) {
   NamingMemo memo;
-  return get_function_name(node, FunctionPlace{ancestors, std::nullopt}, source, memo);
+  Name name = function_name(node, FunctionPlace{ancestors, std::nullopt}, SourceText(source), memo);
+  if (!name) return std::nullopt;
+  return std::string(*name);
 }
 
-std::optional<std::string> get_function_name(TSNode node, const FunctionPlace& place,
-                                             std::string_view source, NamingMemo& memo) {
+std::optional<std::string_view> function_name(TSNode node, const FunctionPlace& place,
+                                               const SourceText& source, NamingMemo& memo) {
   const Ancestors ancestors(node, place, memo);
   std::string_view kind = node_kind(node);
   if (kind == "program") return program_name(node, source);
@@ -322,7 +323,7 @@ std::optional<std::string> get_function_name(TSNode node, const FunctionPlace& p
     return name_field(specification, source);
   }
   if (kind == "func_literal") return std::nullopt;
-  if (kind == "init_declaration") return std::string("init");
+  if (kind == "init_declaration") return std::string_view("init");
   if (kind == "function_item" || kind == "method_definition" || kind == "generator_function" ||
       kind == "method_declaration" || kind == "constructor_declaration" ||
       kind == "local_function_statement" || kind == "generator_function_declaration") {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "query/kinds.hpp"
+#include "query/node.hpp"
 
 namespace tessik::calls {
 
@@ -62,9 +63,12 @@ class NamingMemo {
   std::unordered_map<const void*, NamedChildren> lists_;  // by the list node's id
 };
 
-// The same name, for a walk that knows where it met the node.
-std::optional<std::string> get_function_name(TSNode node, const FunctionPlace& place,
-                                             std::string_view source, NamingMemo& memo);
+// The same name, for a walk that knows where it met the node, as a view into
+// the source (or a fixed name): a walk that names every function copies and
+// validates no name, so names that hold other functions (a computed key in a
+// JavaScript object, say) cost no more than the nodes they span.
+std::optional<std::string_view> function_name(TSNode node, const FunctionPlace& place,
+                                               const SourceText& source, NamingMemo& memo);
 
 // The same name from the ancestors alone (see FunctionPlace).
 std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> ancestors,

@@ -19,11 +19,12 @@ std::optional<FunctionCfg> first_function_cfg(TSNode root, std::string_view sour
   TreeCursor cursor(root);
   AncestorPath path;
   calls::NamingMemo naming_memo;
+  const SourceText source_text(source);
   walk_preorder(root, cursor, [&](TSNode node, uint32_t depth) {
     std::span<const TSNode> ancestors = path.enter(node, depth);
     if (function_kinds.contains(node)) {
-      std::optional<std::string> found = calls::get_function_name(
-          node, calls::FunctionPlace{ancestors, path.named_position()}, source, naming_memo);
+      std::optional<std::string_view> found = calls::function_name(
+          node, calls::FunctionPlace{ancestors, path.named_position()}, source_text, naming_memo);
       if (found && *found == name) candidates.push_back(node);
     }
     return Walk::Descend;

@@ -38,14 +38,19 @@ void feed_return_type(SipHash& hash, TSNode candidate, std::string_view source) 
   }
 }
 
+std::optional<std::string> owned(std::optional<std::string_view> text) {
+  if (!text) return std::nullopt;
+  return std::string(*text);
+}
+
 // `place` is where the walk met `candidate`.
 Fingerprint record_of(TSNode candidate, const calls::FunctionPlace& place,
                       calls::NamingMemo& naming_memo, std::string_view kind, const SipHash& hash,
-                      std::uint64_t count, std::string_view source) {
+                      std::uint64_t count, const SourceText& source) {
   TSPoint start = ts_node_start_point(candidate);
   TSPoint end = ts_node_end_point(candidate);
   return Fingerprint{
-      .name = calls::get_function_name(candidate, place, source, naming_memo),
+      .name = owned(calls::function_name(candidate, place, source, naming_memo)),
       .kind = kind,
       .hash = hash.finish(),
       .node_count = count,
@@ -107,6 +112,7 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
   StreamPiece piece;
   AncestorPath path;
   calls::NamingMemo naming_memo;
+  const SourceText source_text(source);
   TreeCursor cursor(root);
 
   walk_preorder(
@@ -146,7 +152,7 @@ std::vector<Fingerprint> function_fingerprints(TSNode root, std::string_view sou
           calls::FunctionPlace place{std::span<const TSNode>(done.above.data(), done.above_count),
                                      done.named_position};
           slots[done.slot] =
-              record_of(done.node, place, naming_memo, done.kind, done.hash, count, source);
+              record_of(done.node, place, naming_memo, done.kind, done.hash, count, source_text);
         }
         open.pop_back();
       });
@@ -173,7 +179,7 @@ std::optional<Fingerprint> fingerprint_node(TSNode node, std::string_view source
   if (count < min_nodes) return std::nullopt;
   feed_return_type(hash, node, source);
   calls::NamingMemo naming_memo;
-  return record_of(node, {}, naming_memo, node_kind(node), hash, count, source);
+  return record_of(node, {}, naming_memo, node_kind(node), hash, count, SourceText(source));
 }
 
 }  // namespace tessik::fingerprint

@@ -36,6 +36,42 @@ inline std::optional<std::string_view> node_text(TSNode node, std::string_view s
   return bytes;
 }
 
+// A source whose UTF-8 validity is read once. In a valid source the text of a
+// node is valid exactly when it starts and ends on character boundaries,
+// which two byte reads tell: a walk that takes the text of nodes nested in
+// each other (names that hold other functions) reads no node's bytes to
+// validate them. Gives what node_text gives.
+class SourceText {
+ public:
+  explicit SourceText(std::string_view bytes) noexcept
+      : bytes_(bytes), valid_(is_valid_utf8(bytes)) {}
+
+  std::string_view bytes() const noexcept { return bytes_; }
+
+  // node_text(node, bytes()).
+  std::optional<std::string_view> text(TSNode node) const noexcept {
+    std::string_view text = node_bytes(node, bytes_);
+    if (valid_ ? on_boundaries(text) : is_valid_utf8(text)) return text;
+    return std::nullopt;
+  }
+
+ private:
+  static bool is_continuation(char byte) noexcept {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+  }
+
+  // `text`, a slice of the valid bytes_, starts and ends on boundaries.
+  bool on_boundaries(std::string_view text) const noexcept {
+    if (text.empty()) return true;
+    std::size_t end = static_cast<std::size_t>(text.data() - bytes_.data()) + text.size();
+    return !is_continuation(text.front()) &&
+           (end == bytes_.size() || !is_continuation(bytes_[end]));
+  }
+
+  std::string_view bytes_;
+  bool valid_;
+};
+
 // The child under `field`, as tree-sitter's field lookup finds it.
 inline TSNode child_by_field(TSNode node, std::string_view field) noexcept {
   return ts_node_child_by_field_name(node, field.data(), static_cast<uint32_t>(field.size()));

@@ -68,6 +68,7 @@ TEST(GetFunctionName, KnownAncestorsGiveTheSameNames) {
     TreeCursor cursor(tree.root());
     AncestorPath path;
     NamingMemo memo;
+    const SourceText text(source);
     int named = 0;
     walk_preorder(tree.root(), cursor, [&](TSNode node, uint32_t depth) {
       std::span<const TSNode> ancestors = path.enter(node, depth);
@@ -75,7 +76,7 @@ TEST(GetFunctionName, KnownAncestorsGiveTheSameNames) {
       std::optional<std::string> looked_up = get_function_name(node, source);
       EXPECT_EQ(get_function_name(node, ancestors, source), looked_up) << key;
       FunctionPlace place{ancestors, path.named_position()};
-      EXPECT_EQ(get_function_name(node, place, source, memo), looked_up) << key;
+      EXPECT_EQ(function_name(node, place, text, memo), looked_up) << key;
       if (!ancestors.empty()) {
         EXPECT_EQ(get_function_name(node, ancestors.last(1), source), looked_up) << key;
       }

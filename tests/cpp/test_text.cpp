@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "query/node.hpp"
+#include "query/search.hpp"
 #include "query/text.hpp"
+#include "support.hpp"
 
 namespace tessik {
 namespace {
@@ -64,6 +67,23 @@ TEST(TrimWhiteSpace, KeepsOtherInvisibleCharacters) {
     EXPECT_EQ(trim_white_space(text), text);
   }
   EXPECT_EQ(trim_white_space("\xC3\xA9"), "\xC3\xA9");  // é ends in a continuation byte
+}
+
+// A source read once for validity gives every node the text node_text gives,
+// valid or not, multi-byte characters and bytes that are no UTF-8 included.
+TEST(SourceText, GivesEveryNodeTheTextNodeTextGives) {
+  for (const std::string source :
+       {"x = \"\u00e9\u4e2d\U0001F600\" + f(\u00e9) # \u2028\n",
+        "x = \"\xe9\xff\" + f(\xc3) # \xe2\x80\n"}) {
+    Tree tree = parse("python", source);
+    const SourceText text(source);
+    int nodes = 0;
+    for (TSNode node : find_descendants(tree.root(), [](TSNode) { return true; })) {
+      EXPECT_EQ(text.text(node), node_text(node, source)) << node_kind(node);
+      ++nodes;
+    }
+    EXPECT_GT(nodes, 8);
+  }
 }
 
 }  // namespace
