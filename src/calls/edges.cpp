@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -96,6 +97,8 @@ struct KindTraits {
   bool call_suffix = false;
   bool function_definition = false;
   bool parenthesized_declarator = false;
+  bool function_declarator = false;
+  bool pointer_declarator = false;
   bool init_declarator = false;
   bool identifier = false;
 };
@@ -161,6 +164,8 @@ class GrammarRules {
     traits.call_suffix = kCallSuffixKinds.contains(kind);
     traits.function_definition = kind == "function_definition";
     traits.parenthesized_declarator = kind == "parenthesized_declarator";
+    traits.function_declarator = kind == "function_declarator";
+    traits.pointer_declarator = kind == "pointer_declarator";
     traits.init_declarator = kind == "init_declarator";
     traits.identifier = kind == "identifier";
     return traits;
@@ -191,12 +196,77 @@ std::string_view resolved(const CallSite& site, const PointerAliases& pointer_al
   return alias != pointer_aliases.end() ? alias->second : site.text;
 }
 
+// What declarator_is_function_pointer asks of a declarator's subtree, read
+// once per subtree for the whole walk. Declarations nest inside declarators
+// (a lambda in an array size), and a search from each nested declarator would
+// read the ones inside it again: the square of the nesting. Kept by node id:
+// a node's id stands for its subtree, whose kinds are the same wherever the
+// subtree stands.
+class DeclaratorContents {
+ public:
+  DeclaratorContents(const GrammarRules& rules, TSNode any) : rules_(rules), cursor_(any) {}
+
+  // True when the subtree of `declarator` holds both a "function_declarator"
+  // and a "pointer_declarator", as declarator_is_function_pointer says.
+  bool is_function_pointer(TSNode declarator) {
+    Holds holds = of(declarator);
+    return holds.function_declarator && holds.pointer_declarator;
+  }
+
+ private:
+  struct Holds {
+    bool function_declarator = false;
+    bool pointer_declarator = false;
+  };
+
+  Holds own(TSNode node) const noexcept {
+    const KindTraits& traits = rules_.traits(node);
+    return {traits.function_declarator, traits.pointer_declarator};
+  }
+
+  // What the subtree of `root` holds, every subtree below it with children
+  // kept as it is done.
+  Holds of(TSNode root) {
+    if (auto known = subtrees_.find(root.id); known != subtrees_.end()) return known->second;
+    std::vector<std::pair<TSNode, Holds>> open;  // the walk's path, with what each holds so far
+    Holds whole;
+    walk_preorder(
+        root, cursor_,
+        [&](TSNode node, uint32_t depth) {
+          if (depth > 0 && ts_node_child_count(node) > 0) {
+            if (auto known = subtrees_.find(node.id); known != subtrees_.end()) {
+              open.emplace_back(node, known->second);
+              return Walk::Skip;
+            }
+          }
+          open.emplace_back(node, own(node));
+          return Walk::Descend;
+        },
+        [&](uint32_t) {
+          auto [node, holds] = open.back();
+          open.pop_back();
+          if (ts_node_child_count(node) > 0) subtrees_[node.id] = holds;
+          if (open.empty()) {
+            whole = holds;
+            return;
+          }
+          open.back().second.function_declarator |= holds.function_declarator;
+          open.back().second.pointer_declarator |= holds.pointer_declarator;
+        });
+    return whole;
+  }
+
+  const GrammarRules& rules_;
+  TreeCursor cursor_;
+  std::unordered_map<const void*, Holds> subtrees_;
+};
+
 // Reads call sites, function-pointer settings and the child filter of the
 // call walk off single nodes. `cursor` is scratch for child scans.
 class NodeReader {
  public:
   NodeReader(const GrammarRules& rules, std::string_view source, TSNode any)
-      : rules_(rules), source_(source), cursor_(any) {}
+      : rules_(rules), source_(source), cursor_(any), declarators_(rules, any) {}
 
   const GrammarRules& rules() const noexcept { return rules_; }
 
@@ -245,7 +315,7 @@ class NodeReader {
       // A declarator without children is a plain name, never a pointer to a
       // function: the common case costs no search.
       if (ts_node_is_null(declarator) || ts_node_child_count(declarator) == 0 ||
-          !declarator_is_function_pointer(declarator)) {
+          !declarators_.is_function_pointer(declarator)) {
         continue;
       }
       Text variable = extract_innermost_identifier(declarator, source_);
@@ -306,6 +376,7 @@ class NodeReader {
   const GrammarRules& rules_;
   std::string_view source_;
   TreeCursor cursor_;
+  DeclaratorContents declarators_;
 };
 
 // Whether the call walk of a caller whose subtree holds an error enters a
