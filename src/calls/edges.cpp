@@ -392,15 +392,71 @@ bool walked_despite_error(const KindTraits& traits, bool parenthesized,
                      kMisparseKeywords.end();
 }
 
+// The function-pointer settings of a walk in preorder: a declaration sets a
+// variable's target, an assignment changes it where it is set. The settings
+// in a caller's subtree are a range of the log, in the order its own alias
+// walk applies them, so its aliases are read from the log when its edges are
+// made. Applying each setting to every open caller instead would cost nested
+// callers (member functions of local classes, say) the square of the nesting.
+class PointerSettings {
+ public:
+  void declare(std::string_view variable, std::string_view target) {
+    Positions& positions = add(variable, target);
+    positions.declarations.push_back(targets_.size() - 1);
+    last_declaration_ = targets_.size() - 1;
+  }
+
+  void assign(std::string_view variable, std::string_view target) { add(variable, target); }
+
+  std::size_t size() const noexcept { return targets_.size(); }
+
+  // True when a setting from `first` on declares a variable.
+  bool declares_since(std::size_t first) const noexcept {
+    return last_declaration_ && *last_declaration_ >= first;
+  }
+
+  // The target the settings [first, end) leave `variable` with, or none
+  // when none of them declares it. Every setting of it from its first
+  // declaration there on takes effect, so the last one in the range decides.
+  std::optional<std::string_view> target(std::string_view variable, std::size_t first,
+                                         std::size_t end) const {
+    auto found = by_variable_.find(variable);
+    if (found == by_variable_.end()) return std::nullopt;
+    const Positions& positions = found->second;
+    auto declared = std::lower_bound(positions.declarations.begin(),
+                                     positions.declarations.end(), first);
+    if (declared == positions.declarations.end() || *declared >= end) return std::nullopt;
+    auto after = std::lower_bound(positions.all.begin(), positions.all.end(), end);
+    return targets_[*(after - 1)];
+  }
+
+ private:
+  struct Positions {
+    std::vector<std::size_t> all;           // every setting of the variable
+    std::vector<std::size_t> declarations;  // those made by declarations
+  };
+
+  Positions& add(std::string_view variable, std::string_view target) {
+    Positions& positions = by_variable_[variable];
+    positions.all.push_back(targets_.size());
+    targets_.push_back(target);
+    return positions;
+  }
+
+  std::vector<std::string_view> targets_;
+  std::unordered_map<std::string_view, Positions> by_variable_;
+  std::optional<std::size_t> last_declaration_;
+};
+
 // The whole extraction in one preorder walk of the tree. The defined names
 // and the callers are collected as the walk meets them, as views into the
 // source: a name can hold other functions (a computed key of an object, say),
 // and only a name that may equal a callee is ever read. Every caller whose
-// subtree the walk is in ("open") receives the function-pointer settings that
-// its own alias walk would apply, and every open caller that the child filter
-// has not shut out here receives the call sites that its own call walk would
-// meet, both in the same order as those walks. The edges are made at the end,
-// when the defined names and every caller's aliases are complete.
+// subtree the walk is in ("open") that the child filter has not shut out
+// here receives the call sites that its own call walk would meet, in the same
+// order; the function-pointer settings go to one log, of which each caller
+// knows the range its subtree made. The edges are made at the end, when the
+// defined names and every caller's aliases are complete.
 class CallGraphWalk {
  public:
   CallGraphWalk(TSNode root, std::string_view source)
@@ -418,7 +474,7 @@ class CallGraphWalk {
     for (const Caller& caller : callers_) {
       count += caller.sites.size();
       for (const CallSite& site : caller.sites) {
-        callee_sizes.insert(resolved(site, caller.pointer_aliases).size());
+        callee_sizes.insert(resolved(caller, site).size());
       }
     }
     // A name of a size no callee has cannot be a callee.
@@ -430,7 +486,7 @@ class CallGraphWalk {
     edges.reserve(count);
     for (const Caller& caller : callers_) {
       for (const CallSite& site : caller.sites) {
-        std::string_view callee = resolved(site, caller.pointer_aliases);
+        std::string_view callee = resolved(caller, site);
         edges.push_back({std::string(caller.name), std::string(callee), !defined.contains(callee)});
       }
     }
@@ -442,8 +498,18 @@ class CallGraphWalk {
     std::string_view name;
     bool has_error;
     std::vector<CallSite> sites;
-    PointerAliases pointer_aliases;
+    // Its subtree's function-pointer settings: [first_setting, end_setting).
+    std::size_t first_setting;
+    std::size_t end_setting;
   };
+
+  // The callee of `site`, or the function a pointer alias of `caller` that
+  // the site names stands for.
+  std::string_view resolved(const Caller& caller, const CallSite& site) const {
+    if (!site.through_identifier || caller.first_setting == caller.end_setting) return site.text;
+    return pointer_settings_.target(site.text, caller.first_setting, caller.end_setting)
+        .value_or(site.text);
+  }
 
   struct OpenCaller {
     std::size_t caller;  // index in callers_
@@ -482,15 +548,15 @@ class CallGraphWalk {
         if (open_.empty()) break;
         reader_.pointer_initialisations(node, [&](std::string_view variable,
                                                   std::string_view target) {
-          for (const OpenCaller& open : open_) {
-            PointerAliases& aliases = callers_[open.caller].pointer_aliases;
-            if (aliases.empty()) ++open_with_aliases_;
-            aliases.insert_or_assign(variable, target);
-          }
+          pointer_settings_.declare(variable, target);
         });
         break;
       case Role::Assignment:
-        if (open_with_aliases_ > 0) reassign(node);
+        // It changes only variables that a declaration in an open caller set.
+        if (!open_.empty() &&
+            pointer_settings_.declares_since(callers_[open_.front().caller].first_setting)) {
+          reassign(node);
+        }
         break;
     }
     return Walk::Descend;
@@ -517,20 +583,15 @@ class CallGraphWalk {
     const bool has_error = ts_node_has_error(node);
     open_.push_back({callers_.size(), depth});
     (has_error ? unblocked_ : clean_).push_back(callers_.size());
-    callers_.push_back({*name, has_error, {}, {}});
+    callers_.push_back({*name, has_error, {}, pointer_settings_.size(), 0});
   }
 
-  // An assignment only changes aliases that exist.
   void reassign(TSNode assignment) {
     auto assigned = reader_.assigned_variable(assignment);
     if (!assigned) return;
     Text target = rhs_target_function_name(assigned->second, source_);
     if (!target) return;
-    for (const OpenCaller& open : open_) {
-      PointerAliases& aliases = callers_[open.caller].pointer_aliases;
-      auto alias = aliases.find(assigned->first);
-      if (alias != aliases.end()) alias->second = *target;
-    }
+    pointer_settings_.assign(assigned->first, *target);
   }
 
   // The subtree of the node at `depth` is done. A caller is closed before the
@@ -539,9 +600,9 @@ class CallGraphWalk {
   // have ended.
   void leave(uint32_t depth) {
     if (!open_.empty() && open_.back().depth == depth) {
-      const Caller& caller = callers_[open_.back().caller];
+      Caller& caller = callers_[open_.back().caller];
       (caller.has_error ? unblocked_ : clean_).pop_back();
-      if (!caller.pointer_aliases.empty()) --open_with_aliases_;
+      caller.end_setting = pointer_settings_.size();
       open_.pop_back();
     }
     if (!blocks_.empty() && blocks_.back().depth == depth) {
@@ -562,7 +623,7 @@ class CallGraphWalk {
   std::vector<Caller> callers_;  // in preorder
   // The callers whose subtree holds the current node, outermost first.
   std::vector<OpenCaller> open_;
-  std::size_t open_with_aliases_ = 0;
+  PointerSettings pointer_settings_;
   // The open callers that take the current node's call sites: those without
   // errors, whose call walk filters nothing, and those with errors that no
   // function-like node between them and the current node shuts out.

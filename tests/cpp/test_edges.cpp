@@ -161,6 +161,12 @@ const char* const kCrossCheckSources[] = {
     "local a, b = 1, function() c() end\nfunction d.e:f() g() end\n"
     "program main\n  call s()\ncontains\n  subroutine s()\n    x = f(1)\n  end subroutine s\n"
     "end program main\nprocedure P is begin Q; end P;\n",
+    // Settings before, inside and after nested callers (member functions of
+    // local classes): each caller takes those of its own subtree, in order.
+    "void t(void) { p = g; void (*p)(void) = f; p();\n"
+    "  struct S { void m() { p(); void (*q)(void) = h; q(); p = h;\n"
+    "    struct T { void n() { q = f; q(); void (*p)(void) = g, (*q)(void) = p; p(); } }; } };\n"
+    "  q(); p(); q = g; }\n",
 };
 
 TEST(CallEdges, OneWalkGivesTheEdgesOfThePerCallerWalks) {
