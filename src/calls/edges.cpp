@@ -516,11 +516,11 @@ class CallGraphWalk {
     uint32_t depth;
   };
 
-  // The callers that a function-like node at `depth` shut out of its subtree
-  // are blocked_[first..].
+  // A function-like node at `depth` shut the open callers with errors out of
+  // its subtree; before it, errored_[unblocked_from..] took call sites.
   struct Block {
     uint32_t depth;
-    std::size_t first;
+    std::size_t unblocked_from;
   };
 
   Walk visit(TSNode node, uint32_t depth) {
@@ -538,10 +538,12 @@ class CallGraphWalk {
         }
         break;
       case Role::CallSite:
-        if (clean_.empty() && unblocked_.empty()) break;
+        if (clean_.empty() && unblocked_from_ == errored_.size()) break;
         if (std::optional<CallSite> site = reader_.call_site(node, traits)) {
           for (std::size_t caller : clean_) callers_[caller].sites.push_back(*site);
-          for (std::size_t caller : unblocked_) callers_[caller].sites.push_back(*site);
+          for (std::size_t i = unblocked_from_; i < errored_.size(); ++i) {
+            callers_[errored_[i]].sites.push_back(*site);
+          }
         }
         break;
       case Role::Declaration:
@@ -572,17 +574,16 @@ class CallGraphWalk {
         traits.function_definition && reader_.has_parenthesized_declarator(node);
     // The child filter of the enclosing callers' call walks: a caller's own
     // node is never filtered in its walk.
-    if (!unblocked_.empty() && !walked_despite_error(traits, parenthesized, name)) {
-      blocks_.push_back({depth, blocked_.size()});
-      blocked_.insert(blocked_.end(), unblocked_.begin(), unblocked_.end());
-      unblocked_.clear();
+    if (unblocked_from_ < errored_.size() && !walked_despite_error(traits, parenthesized, name)) {
+      blocks_.push_back({depth, unblocked_from_});
+      unblocked_from_ = errored_.size();
     }
     if (!name) return;
     names_.push_back(*name);
     if (parenthesized) return;
     const bool has_error = ts_node_has_error(node);
     open_.push_back({callers_.size(), depth});
-    (has_error ? unblocked_ : clean_).push_back(callers_.size());
+    (has_error ? errored_ : clean_).push_back(callers_.size());
     callers_.push_back({*name, has_error, {}, pointer_settings_.size(), 0});
   }
 
@@ -595,20 +596,17 @@ class CallGraphWalk {
   }
 
   // The subtree of the node at `depth` is done. A caller is closed before the
-  // callers its node shut out come back, so an open caller with errors is
-  // always the last of unblocked_ when it closes: the blocks made inside it
-  // have ended.
+  // callers its node shut out come back; the blocks made inside it have ended,
+  // so the callers it shut out come before it in errored_.
   void leave(uint32_t depth) {
     if (!open_.empty() && open_.back().depth == depth) {
       Caller& caller = callers_[open_.back().caller];
-      (caller.has_error ? unblocked_ : clean_).pop_back();
+      (caller.has_error ? errored_ : clean_).pop_back();
       caller.end_setting = pointer_settings_.size();
       open_.pop_back();
     }
     if (!blocks_.empty() && blocks_.back().depth == depth) {
-      auto first = blocked_.begin() + static_cast<std::ptrdiff_t>(blocks_.back().first);
-      unblocked_.insert(unblocked_.end(), first, blocked_.end());
-      blocked_.erase(first, blocked_.end());
+      unblocked_from_ = blocks_.back().unblocked_from;
       blocks_.pop_back();
     }
   }
@@ -626,11 +624,15 @@ class CallGraphWalk {
   PointerSettings pointer_settings_;
   // The open callers that take the current node's call sites: those without
   // errors, whose call walk filters nothing, and those with errors that no
-  // function-like node between them and the current node shuts out.
+  // function-like node between them and the current node shuts out. A block
+  // shuts out every open caller with errors that it finds taking sites, so
+  // those still taking them are always the last ones opened:
+  // errored_[unblocked_from_..]. A block costs one index, however many
+  // callers it shuts out.
   std::vector<std::size_t> clean_;
-  std::vector<std::size_t> unblocked_;
-  std::vector<std::size_t> blocked_;  // the open callers with errors that are shut out
-  std::vector<Block> blocks_;         // outermost first
+  std::vector<std::size_t> errored_;  // the open callers with errors, outermost first
+  std::size_t unblocked_from_ = 0;
+  std::vector<Block> blocks_;  // outermost first
 };
 
 }  // namespace

@@ -167,6 +167,10 @@ const char* const kCrossCheckSources[] = {
     "  struct S { void m() { p(); void (*q)(void) = h; q(); p = h;\n"
     "    struct T { void n() { q = f; q(); void (*p)(void) = g, (*q)(void) = p; p(); } }; } };\n"
     "  q(); p(); q = g; }\n",
+    // Definitions misparsed from statements, named by keywords, nested in a
+    // broken caller and around definitions that shut them out.
+    "void a() { T x\nwhile (y) { g(); T x\nwhile (y) { h(); void k(){ i(); void l(){ j(); } } m(); }\n"
+    "  n(); void p(){ q(); } T x\nif (z) { r(); } } o(); }\n",
 };
 
 TEST(CallEdges, OneWalkGivesTheEdgesOfThePerCallerWalks) {
