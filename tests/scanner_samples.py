@@ -272,9 +272,9 @@ SAMPLES = {
         "val a = 1 /* b /* c */ d\x00 */\nval e = 2 /* f /* g */* h */\n/* i /* j\n",  # 22 block_comment holding a NUL, a closer followed by `*`; cut inside, comments left open with one and two levels
     ],
     "swift": [
-        # externals (sample numbers): multiline_comment 3,13,18; raw_str_part 1,17,24,26;
+        # externals (sample numbers): multiline_comment 3,13,18,27; raw_str_part 1,17,24,26,27;
         # raw_str_continuing_indicator 1,17,24 (never returned by the scanner: valid while the end
-        # part after an interpolation is scanned); raw_str_end_part 1,2,17,24,26; _implicit_semi all;
+        # part after an interpolation is scanned); raw_str_end_part 1,2,17,24,26,27; _implicit_semi all;
         # _explicit_semi 2,3; _arrow_operator_custom 7; _dot_custom 13,16;
         # _conjunction_operator_custom 12; _disjunction_operator_custom 12;
         # _nil_coalescing_operator_custom 12,19; _eq_custom 1 and most; _eq_eq_custom 12;
@@ -310,6 +310,7 @@ SAMPLES = {
         "let c = #\"\"\"\n  a\\#(b)\n  \"\"\"#\n",  # 24 raw multi-line string: raw_str_part, raw_str_end_part
         "let d = try! f()\nlet e = g()!\n",  # 25 _fake_try_bang, postfix _bang_custom
         "let s = #\"v \\#(x\n}\nf(1]\nlet t = #\"q\"#\n",  # 26 raw string cut in an interpolation, then error recovery with every external valid
+        "let n = #\"a\x00b\"# /* c\x00d */\n/* e",  # 27 NUL bytes inside a raw string and a multiline_comment; a comment left open
     ],
     "php": [
         # externals -> samples: _automatic_semicolon 5,20,27 (hidden; before ?>) |
@@ -425,10 +426,10 @@ SAMPLES = {
         "def f() = { val x = ) ; g(\"a\") }\n",  # a string after an error on its line: error recovery scans no string content
     ],
     "lua": [
-        # externals (sample numbers): _block_comment_start [0-1,4-5,10-11,13,15,18-21];
-        # _block_comment_content [0-1,4,10-11,13,15,18-20]; _block_comment_end
-        # [0-1,4,10-11,13,15,18-20]; _block_string_start [2-3,6,8-9,12,14-15,18-22];
-        # _block_string_content [2-3,8-9,12,14-15,18-22]; _block_string_end [2-3,8-9,12,14-15,18-22]
+        # externals (sample numbers): _block_comment_start [0-1,4-5,10-11,13,15,18-21,23];
+        # _block_comment_content [0-1,4,10-11,13,15,18-20,23]; _block_comment_end
+        # [0-1,4,10-11,13,15,18-20,23]; _block_string_start [2-3,6,8-9,12,14-15,18-23];
+        # _block_string_content [2-3,8-9,12,14-15,18-23]; _block_string_end [2-3,8-9,12,14-15,18-23]
         # hidden, aliased to "[[", comment_content, "]]" and string_content in the printed tree; the
         # runtime's parse log shows each shifted. 22 reaches error recovery, where every external is
         # valid.
@@ -455,5 +456,6 @@ SAMPLES = {
         "s = [[a\r\nb]] --[[a]=]\n]]",  # CRLF in a string; lower-level closer inside a comment
         "x = [[]=]] --[=[]]",  # closer-like text inside; comment left open after ]]
         "local y: number = f(a)\ns = [[ b ]]\n",  # a syntax error (a Luau type), then a block string: error recovery, where every external is valid
+        "s = [[a\x00b]] --[[c\x00d]]\nf() --[==[ e",  # NUL bytes inside a block string and a block comment; a comment left open
     ],
 }

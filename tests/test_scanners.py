@@ -299,6 +299,13 @@ SCALA_LONG_ELSE = (
     + "".join(f"f{i}(); " for i in range(SCALA_ELSE_CALLS)) + "}\n"
 )
 
+# A function before an opener that is never closed, and one after it.
+OPEN_AFTER = {
+    "rust": ("fn f() { g(); }\n", "fn h() { k(); }\n"),
+    "swift": ("func f() { g() }\n", "func h() { k() }\n"),
+    "lua": ("function f() g() end\n", "function h() k() end\n"),
+}
+
 # Other lexer faults that ordinary sources reach, each with the result that
 # shows it mended: (key, source, [edges, fingerprints, imports] or the part
 # of it that tells).
@@ -431,6 +438,39 @@ LEXER_CASES = {
         + "func b() { c(1, 2] }\nfunc d() { e() }\n" * 16_000,
         lambda edges, prints, imports: (edges, len(prints))
         == ([["d", "e", True]] * 16_000, 1 + 2 * 16_000),
+    ),
+    # A raw string, long bracket or block comment that is never closed: these
+    # lexers scanned the rest of the text from its opener, failed at the end,
+    # and the parser went on a character later, so with such openers repeated
+    # through a text the time grew with its square (minutes for each of
+    # these). It now runs to the end of the input, as the language reads it:
+    # the function before it stays, and the code after it is text.
+    **{
+        f"{key}/{name}": (
+            key,
+            OPEN_AFTER[key][0] + first + "\n" + OPEN_AFTER[key][1] + (opener + "\n") * 100_000,
+            lambda edges, prints, imports: (edges, [p[0] for p in prints if p[0]])
+            == ([["f", "g", True]], ["f"]),
+        )
+        for key, name, first, opener in [
+            ("rust", "raw-string-never-closed", 'let s = r#"', 'r#"'),
+            ("rust", "byte-raw-string-never-closed", 'let s = br##"', 'br##"'),
+            ("swift", "block-comment-never-closed", "/*", "/*"),
+            ("swift", "doc-comment-never-closed", "/**", "/**"),
+            ("swift", "raw-string-never-closed", 'let s = #"', '#"'),
+            ("swift", "multi-line-raw-string-never-closed", 'let s = ##"""', '##"""'),
+            ("swift", "raw-string-never-closed-after-an-interpolation", 'let s = #"a \\#(x) b', '#"'),
+            ("lua", "long-string-never-closed", "local s = [[", "[["),
+            ("lua", "level-2-long-string-never-closed", "local s = [==[", "[==["),
+            ("lua", "long-comment-never-closed", "--[[", "--[["),
+            ("lua", "level-2-long-comment-never-closed", "--[==[", "--[==["),
+        ]
+    },
+    # The lua lexer took a NUL for the end of the input and failed the
+    # comment there, and the function after it was lost; Lua reads it as text.
+    "lua/nul-in-a-long-comment": (
+        "lua", "--[[ a \x00 b ]]\nfunction f() g() end\n",
+        lambda edges, prints, imports: edges == [["f", "g", True]],
     ),
 }
 
