@@ -466,6 +466,17 @@ LEXER_CASES = {
             ("lua", "level-2-long-comment-never-closed", "--[==[", "--[==["),
         ]
     },
+    # A swift comment that holds no other opener still fails at the end, as
+    # no opener follows it: the code after it stays code. One that holds
+    # another runs to the end.
+    "swift/comment-never-closed-holding-no-opener": (
+        "swift", "func f() { g() }\n/* never closed\nfunc h() { k() }\n",
+        lambda edges, prints, imports: edges == [["f", "g", True], ["h", "k", True]],
+    ),
+    "swift/comment-never-closed-holding-an-opener": (
+        "swift", "func f() { g() }\n/* never closed /* x */\nfunc h() { k() }\n",
+        lambda edges, prints, imports: edges == [["f", "g", True]],
+    ),
     # The lua lexer took a NUL for the end of the input and failed the
     # comment there, and the function after it was lost; Lua reads it as text.
     "lua/nul-in-a-long-comment": (
