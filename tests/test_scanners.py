@@ -477,6 +477,21 @@ LEXER_CASES = {
         "swift", "func f() { g() }\n/* never closed /* x */\nfunc h() { k() }\n",
         lambda edges, prints, imports: edges == [["f", "g", True]],
     ),
+    # The swift lexer kept the character before a raw string's hashes as a
+    # byte: U+0122 ends in the byte of `"`, so `Ģ#` closed the string early,
+    # and U+015C in that of `\`, so `Ŝ#(` began an interpolation. f is then
+    # the same as with an ASCII letter there.
+    **{
+        f"swift/{name}": (
+            "swift", 'func f() { let s = #"a' + text + '"#; g() }\n',
+            lambda edges, prints, imports: (edges, [p[:3] for p in prints])
+            == ([["f", "g", True]], [["f", "function_declaration", 23]]),
+        )
+        for name, text in [
+            ("wide-character-before-closing-hashes", "\u0122#b"),
+            ("wide-character-before-interpolation-hashes", "\u015c#(x) b"),
+        ]
+    },
     # The lua lexer took a NUL for the end of the input and failed the
     # comment there, and the function after it was lost; Lua reads it as text.
     "lua/nul-in-a-long-comment": (
