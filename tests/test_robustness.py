@@ -279,6 +279,34 @@ def test_long_unparsable_stretches_return(key):
     assert first[1], "the stretch gives the tree some function-like node"
 
 
+# On lines such as `(* abc` error recovery merges stack versions again and
+# again, so that at the end of the input the stack holds paths from its top to
+# its bottom whose number grows with the text, each holding every subtree on
+# it. The parse took every one of them, in time and memory growing with the
+# square of the text: 25 KB given the java key took 3.3 GB. It takes a few
+# hundred at the most now.
+MANY_PATHS = "(* abc\n" * 4_000
+
+MEMORY_CHILD = textwrap.dedent(
+    """
+    import resource, sys, tessik
+    source = sys.stdin.read()
+    before = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss
+    tessik.call_edges(sys.argv[1], source)
+    print((resource.getrusage(resource.RUSAGE_SELF).ru_maxrss - before) // 1024)
+    """
+)
+
+
+@pytest.mark.skipif(SANITIZED, reason="the sanitizer's allocator holds freed memory back")
+@pytest.mark.parametrize("key", ["java", "javascript", "typescript", "tsx"])
+def test_stacks_with_many_paths_at_the_end_take_little_memory(key):
+    run = subprocess.run([sys.executable, "-c", MEMORY_CHILD, key], input=MANY_PATHS,
+                         capture_output=True, text=True, timeout=120)
+    assert run.returncode == 0, run.stderr[-2000:]
+    assert int(run.stdout) < 200, f"{run.stdout.strip()} MB for {len(MANY_PATHS)} bytes"
+
+
 # --- memory and reference counts over many calls ----------------------------
 
 MID_SIZE_C = textwrap.dedent(
