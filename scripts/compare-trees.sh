@@ -4,17 +4,18 @@
 # vendor folder of its own), runs both over the listed sources and N prefixes
 # of each, and counts per key what changed (tools/compare_trees.py).
 #   bash scripts/compare-trees.sh [--prefixes N] [--budget N] [--jobs N] [--identical] \
-#     PATCH... -- LIST...
+#     [--list-changed] PATCH... -- LIST...
 # A LIST holds "KEY<TAB>PATH" lines, such as build/bench/corpus.tsv from
 # bench/corpus.py. Exits non-zero when a tree that was clean changed, or, with
-# --identical (for a patch that must change no tree at all), when any did.
+# --identical (for a patch that must change no tree at all), when any did;
+# --list-changed names every tree that changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/tools.sh
 
 options=()
 while [ $# -gt 0 ] && [ "${1#--}" != "$1" ] && [ "$1" != "--" ]; do
-  if [ "$1" = "--identical" ]; then
+  if [ "$1" = "--identical" ] || [ "$1" = "--list-changed" ]; then
     options+=("$1")
     shift
   else
@@ -29,7 +30,8 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ $# -gt 0 ] && shift
 if [ ${#patches[@]} -eq 0 ] || [ $# -eq 0 ]; then
-  echo "usage: $0 [--prefixes N] [--budget N] [--jobs N] [--identical] PATCH... -- LIST..." >&2
+  echo "usage: $0 [--prefixes N] [--budget N] [--jobs N] [--identical] [--list-changed]" \
+    "PATCH... -- LIST..." >&2
   exit 2
 fi
 
