@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# How call_edges' time grows with its input, for every key and every kind of
-# text (bench/scaling.py), with the installed module (scripts/install.sh).
+# How the time of every function grows with its input, for every key and every
+# kind of text (bench/scaling.py), with the installed module (scripts/install.sh).
 #   bash scripts/scaling.sh           # docs/performance.md's table: 50 kB and 200 kB, best of 5
-#   bash scripts/scaling.sh --quick   # CI: best of 3, and fails on a row that grows
-#                                     # more than 8x, but for the known ones
+#   bash scripts/scaling.sh --quick   # CI: best of 3, four keys at once, and fails on a
+#                                     # row that grows more than 8x
 # Further arguments go to bench/scaling.py.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 python3 bench/corpus.py > /dev/null
 if [ "${1:-}" = "--quick" ]; then
   shift
-  echo "== scaling check: call_edges at 50 kB and 200 kB under every key"
-  python3 bench/scaling.py --size 50000 --repetitions 3 --check "$@" > build/bench/scaling.md ||
+  echo "== scaling check: every function at 50 kB and 200 kB under every key"
+  python3 bench/scaling.py --size 50000 --repetitions 3 --jobs 4 --check "$@" \
+    > build/bench/scaling.md ||
     { cat build/bench/scaling.md; exit 1; }
   echo "every row grows at most 8x (table: build/bench/scaling.md)"
 else
