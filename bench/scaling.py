@@ -491,7 +491,14 @@ def main():
     failed = []
     print(f"time at {args.size / 1000:g} kB and at 4x, best of {args.repetitions}")
     print(TABLE_HEAD, end="")
+    warm = set()
     for key, name, text, large, functions in rows(keys, args.size):
+        if key not in warm:
+            # The first calls of a key fault in its grammar's tables and the
+            # allocator's pools: make them before anything is timed.
+            warm.add(key)
+            for call in calls(key, FUNCTIONS).values():
+                call(text, text.encode())
         if wanted_texts and name not in wanted_texts:
             continue
         for function, call in calls(key, functions).items():

@@ -14,4 +14,4 @@ cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSIK_BUILD_BEN
 cmake --build build/bench --target tessik_bench
 python3 bench/corpus.py
 python3 bench/bench.py "$@"
-python3 bench/scaling.py --size 50000 --repetitions 5
+python3 bench/scaling.py --size 50000 --repetitions 5 --jobs 4
