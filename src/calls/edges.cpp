@@ -723,7 +723,7 @@ std::vector<std::string_view> collect_call_names(TSNode caller, std::string_view
   std::vector<std::string_view> callees;
   NodeReader reader(GrammarRules::of(ts_node_language(caller)), source, caller);
   const bool has_error = ts_node_has_error(caller);
-  const SourceText source_text(source);
+  const SourceText source_text = SourceText::unread(source);
   AncestorPath path;
   NamingMemo naming_memo;
   TreeCursor cursor(caller);

@@ -302,7 +302,8 @@ std::optional<std::string> get_function_name(TSNode node, std::string_view sourc
 std::optional<std::string> get_function_name(TSNode node, std::span<const TSNode> ancestors,
                                              std::string_view source) {
   NamingMemo memo;
-  Name name = function_name(node, FunctionPlace{ancestors, std::nullopt}, SourceText(source), memo);
+  Name name = function_name(node, FunctionPlace{ancestors, std::nullopt},
+                            SourceText::unread(source), memo);
   if (!name) return std::nullopt;
   return std::string(*name);
 }

@@ -179,7 +179,8 @@ std::optional<Fingerprint> fingerprint_node(TSNode node, std::string_view source
   if (count < min_nodes) return std::nullopt;
   feed_return_type(hash, node, source);
   calls::NamingMemo naming_memo;
-  return record_of(node, {}, naming_memo, node_kind(node), hash, count, SourceText(source));
+  return record_of(node, {}, naming_memo, node_kind(node), hash, count,
+                   SourceText::unread(source));
 }
 
 }  // namespace tessik::fingerprint

@@ -44,18 +44,26 @@ inline std::optional<std::string_view> node_text(TSNode node, std::string_view s
 class SourceText {
  public:
   explicit SourceText(std::string_view bytes) noexcept
-      : bytes_(bytes), valid_(is_valid_utf8(bytes)) {}
+      : bytes_(bytes), known_valid_(is_valid_utf8(bytes)) {}
+
+  // The same source without that read: each text is validated on its own,
+  // for a lookup of a few nodes, where reading the whole source would cost
+  // more than the nodes.
+  static SourceText unread(std::string_view bytes) noexcept { return SourceText(bytes, false); }
 
   std::string_view bytes() const noexcept { return bytes_; }
 
   // node_text(node, bytes()).
   std::optional<std::string_view> text(TSNode node) const noexcept {
     std::string_view text = node_bytes(node, bytes_);
-    if (valid_ ? on_boundaries(text) : is_valid_utf8(text)) return text;
+    if (known_valid_ ? on_boundaries(text) : is_valid_utf8(text)) return text;
     return std::nullopt;
   }
 
  private:
+  SourceText(std::string_view bytes, bool known_valid) noexcept
+      : bytes_(bytes), known_valid_(known_valid) {}
+
   static bool is_continuation(char byte) noexcept {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
   }
@@ -69,7 +77,7 @@ class SourceText {
   }
 
   std::string_view bytes_;
-  bool valid_;
+  bool known_valid_;
 };
 
 // The child under `field`, as tree-sitter's field lookup finds it.
